@@ -9,7 +9,9 @@
 # Exits 77 (skipped) without zic or the machine's tzdata.zi.
 set -euo pipefail
 source_zi=/usr/share/zoneinfo/tzdata.zi
-command -v zic >/dev/null && [ -r "$source_zi" ] || exit 77
+# (zic lies in /usr/sbin, which a user's PATH may lack)
+zic=$(command -v zic || echo /usr/sbin/zic)
+[ -x "$zic" ] && [ -r "$source_zi" ] || exit 77
 mkdir -p "$1"
 awk '
   NR == 1 && /^# version / { print "# version 2099z"; next }
@@ -20,4 +22,4 @@ awk '
   echo "Moscow's zone not found in $source_zi" >&2
   exit 1
 }
-zic -d "$1" "$1/tzdata.zi"
+"$zic" -d "$1" "$1/tzdata.zi"
