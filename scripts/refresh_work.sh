@@ -24,14 +24,15 @@
 # file, the texts, the dignity tables, Options/Standart, the help) is the
 # factory's alone. Replacing goes through a temporary file in the same folder
 # and a rename, so an interrupted run leaves each file whole (and the next run
-# removes the temporary files a killed one left).
+# removes the temporary files and folders a killed one left).
 #
 # The towns and zone files (every file of Towns/ but the user's towns) are
 # made from the IANA time-zone database by scripts/factory/make_zones.py and
 # make_towns.py; Towns/tzdata-release names the tzdata release they were made
 # from. When the machine's database is of another release than DATA's files,
-# they are made again from it into a temporary folder, and WORK's towns and
-# zone files are brought up to date from there instead of from DATA. The
+# they are made again from it into a hidden temporary folder in WORK
+# (.refresh.zones.*), and WORK's towns and zone files are brought up to date
+# from there instead of from DATA. The
 # machine's database is the folder TZDIR names, as for the C library, else
 # /usr/share/zoneinfo; its release the "# version" line of its tzdata.zi,
 # else the version of Debian's tzdata package. WORK's tzdata-release then
@@ -149,7 +150,7 @@ _refresh_zones() {
     [ -z "$zones" ] || return 0
   fi
   zones=keep
-  if ! zone_made=$(mktemp -d "${TMPDIR:-/tmp}/horary-zones.XXXXXX"); then
+  if ! zone_made=$(mktemp -d "$work/.refresh.zones.XXXXXX"); then
     echo "zone files kept as they are: no temporary folder to make them from tzdata $machine" >&2
     return 0
   fi
@@ -203,6 +204,7 @@ refresh_work() {
     _refresh_separator_files "$data"
     _refresh_separator_files "$work"
   )
+  find "$work" -maxdepth 1 -type d -name '.refresh.zones.*' -exec rm -rf {} + 2>/dev/null || true
   find "$work" -type f -name '.refresh.*.tmp' -delete 2>/dev/null || true
   local -a paths=() present=()
   while IFS= read -r -d '' path; do

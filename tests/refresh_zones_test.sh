@@ -38,8 +38,7 @@ status=0
 "$root/tests/standin_zoneinfo.sh" "$tmp/zoneinfo" || status=$?
 [ "$status" -ne 77 ] || exit 77
 [ "$status" -eq 0 ] || fail "no stand-in database"
-export TZDIR=$tmp/zoneinfo TMPDIR=$tmp/temp
-mkdir "$TMPDIR"
+export TZDIR=$tmp/zoneinfo
 
 # what the generators make from it
 python3 -B "$root/scripts/factory/make_zones.py" --target "$tmp/made" \
@@ -78,7 +77,8 @@ done
 [ "$(head -n 1 "$tmp/new/Towns/tzdata-release")" = "$release" ] || fail "the release is not recorded"
 refresh "$tmp/new" "$tmp/second.log" || fail "the second refresh failed"
 [ ! -s "$tmp/second.log" ] || fail "a second refresh changed: $(cat "$tmp/second.log")"
-[ -z "$(ls -A "$TMPDIR")" ] || fail "the refresh left $(ls "$TMPDIR") behind"
+leftover=$(cd "$tmp/new" && find . -name '.refresh.*')
+[ -z "$leftover" ] || fail "the refresh left $leftover behind"
 
 # --- killed at chosen steps ---
 # Wrappers of cp, mv and python3 count the refresh's copies and renames and
@@ -108,13 +108,13 @@ EOF
 chmod +x "$tmp/bin"/*
 
 # Every file of the folder is the old or the new one, and none is missing;
-# temporary files of the refresh aside.
+# temporary files and folders of the refresh aside.
 old_or_new() {
   local f
   while IFS= read -r -d '' f; do
     cmp -s "$tmp/$1/$f" "$tmp/old/$f" || cmp -s "$tmp/$1/$f" "$tmp/new/$f" ||
       fail "$f is neither old nor new after a kill $2"
-  done < <(cd "$tmp/$1" && find . -type f ! -name '.refresh.*.tmp' -print0)
+  done < <(cd "$tmp/$1" && find . -name '.refresh.*' -prune -o -type f -print0)
   while IFS= read -r -d '' f; do
     [ -e "$tmp/$1/$f" ] || fail "$f is missing after a kill $2"
   done < <(cd "$tmp/new" && find . -type f -print0)
