@@ -23,9 +23,32 @@
 # Everything else (towns, zone files, Time.ttt, Hour_zone.ttt, the language
 # file, the texts, the dignity tables, Options/Standart, the help) is the
 # factory's alone. Replacing goes through a temporary file in the same folder
-# and a rename, so an interrupted run leaves each file whole.
+# and a rename, so an interrupted run leaves each file whole (and the next run
+# removes the temporary files and folders a killed one left).
+#
+# The towns and zone files (every file of Towns/ but the user's towns) are
+# made from the IANA time-zone database by scripts/factory/make_zones.py and
+# make_towns.py; Towns/tzdata-release names the tzdata release they were made
+# from. When the machine's database is of another release than DATA's files,
+# they are made again from it into a hidden temporary folder in WORK
+# (.refresh.zones.*), and WORK's towns and zone files are brought up to date
+# from there instead of from DATA. The
+# machine's database is the folder TZDIR names, as for the C library, else
+# /usr/share/zoneinfo; its release the "# version" line of its tzdata.zi,
+# else the version of Debian's tzdata package. WORK's tzdata-release then
+# names that release, with a checksum of DATA's towns and zone files on a
+# second line: the files are made again when either changes. It is written
+# after the files, so a run killed before it makes them again; a run that
+# brings WORK back to DATA's files replaces it first. Where python3 or the
+# database is missing, or its release is DATA's, DATA's files stand. If making
+# them fails, WORK's towns and zone files stay as they are and one line says
+# why. Charts keep the zone and moment they were stored with either way.
 #
 # Prints one line per file copied or replaced; nothing when WORK is current.
+
+# The folder of this script (scripts/), for the generators under factory/.
+_refresh_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+_refresh_release=Towns/tzdata-release
 
 # Names listed by a decimal-separator list (code page 1251, CR LF), each
 # prefixed with a folder, one a line.
@@ -70,50 +93,170 @@ program_writes() {
   [ -n "${_listed[$path]-}" ]
 }
 
-# Checksums of files of a folder, as "hash path" lines with paths relative to
-# it, for the NUL-separated paths on input.
+# Checksums of files, as "hash path" lines, for the NUL-separated paths on
+# input.
 _refresh_sums() {
-  (cd "$1" && xargs -0 -r sha256sum --) | sed 's|^\([0-9a-f]*\)  \./|\1 |'
+  xargs -0 -r sha256sum -- | sed 's|^\([0-9a-f]*\)  |\1 |'
+}
+
+# The first line of a file without its CR; nothing when there is no file.
+_refresh_first_line() {
+  if [ -f "$1" ]; then head -n 1 "$1" | tr -d '\r'; fi
+}
+
+# The tzdata release of the machine's time-zone database (see above);
+# nothing when python3 or the database is missing or its release unknown.
+machine_tzdata_release() {
+  local dir=${TZDIR:-/usr/share/zoneinfo} release=""
+  command -v python3 >/dev/null 2>&1 || return 0
+  [ -d "$dir" ] || return 0
+  if [ -r "$dir/tzdata.zi" ]; then
+    release=$(sed -n '/^# version /{s///p;q};/^[^#]/q' "$dir/tzdata.zi")
+  fi
+  if [ -z "$release" ] && [ "$(realpath "$dir")" = "$(realpath /usr/share/zoneinfo 2>/dev/null)" ]; then
+    release=$(dpkg-query -W -f='${Status} ${Version}' tzdata 2>/dev/null |
+      sed -n 's/^install ok installed \([^-]*\).*/\1/p')
+  fi
+  if [ -n "$release" ]; then printf '%s\n' "$release"; fi
+}
+
+# True for a towns or zone file of the generators (a path relative to the
+# working folder): the files of Towns/ but the user's towns file.
+_refresh_zone_file() {
+  case "$1" in
+    Towns/TownsUser.twn | Towns/*/*) return 1 ;;
+    Towns/*.zon | Towns/*.ttt | Towns/*.twn) return 0 ;;
+  esac
+  return 1
+}
+
+# Chooses where WORK's towns and zone files come from, in the caller's
+# variables: zones = "factory" (DATA), "keep" (as they are) or "made" (the
+# folder zone_made, with zone_record the release file to write after them).
+_refresh_zones() {
+  local data=$1 work=$2 factory machine fingerprint path
+  zones=factory
+  factory=$(_refresh_first_line "$data/$_refresh_release")
+  machine=$(machine_tzdata_release)
+  if [ -z "$factory" ] || [ -z "$machine" ] || [ "$machine" = "$factory" ]; then return 0; fi
+  fingerprint=$(cd "$data" && find Towns -maxdepth 1 -type f ! -name TownsUser.twn -print0 |
+    LC_ALL=C sort -z | xargs -0 -r sha256sum -- | sha256sum | cut -d ' ' -f 1)
+  zone_record="$machine"$'\n'"$fingerprint"
+  if [ "$(cat "$work/$_refresh_release" 2>/dev/null)" = "$zone_record" ]; then
+    zones=keep
+    for path in "${paths[@]}"; do
+      if _refresh_zone_file "$path" && [ ! -e "$work/$path" ]; then zones=""; fi
+    done
+    [ -z "$zones" ] || return 0
+  fi
+  zones=keep
+  if ! zone_made=$(mktemp -d "$work/.refresh.zones.XXXXXX"); then
+    echo "zone files kept as they are: no temporary folder to make them from tzdata $machine" >&2
+    return 0
+  fi
+  if python3 -B "$_refresh_scripts/factory/make_zones.py" --target "$zone_made" \
+    --groups "$zone_made/zone_groups.tsv" >"$zone_made/log" 2>&1 &&
+    python3 -B "$_refresh_scripts/factory/make_towns.py" --target "$zone_made" \
+      --groups "$zone_made/zone_groups.tsv" >>"$zone_made/log" 2>&1; then
+    zones=made
+    echo "zone files: made from this machine's tzdata $machine (the factory's are from $factory)"
+  else
+    echo "zone files kept as they are: making them from tzdata $machine failed:" \
+      "$(tail -n 1 "$zone_made/log" 2>/dev/null)" >&2
+    rm -rf "$zone_made"
+    zone_made=""
+  fi
+}
+
+# Replaces the working folder's file TARGET by FROM, through a temporary file
+# in TARGET's folder and a rename.
+_refresh_put() {
+  local from=$1 target=$2 tmp
+  [ -d "${target%/*}" ] || mkdir -p "${target%/*}"
+  tmp="${target%/*}/.refresh.$$.tmp"
+  if ! { cp -p "$from" "$tmp" && mv -f "$tmp" "$target"; }; then
+    rm -f "$tmp"
+    echo "cannot bring $target up to date from $from" >&2
+    return 1
+  fi
+}
+
+# Brings the working folder's file PATH up to date from the file source[PATH]
+# (an entry of the caller's arrays), saying which.
+_refresh_one() {
+  local path=$1 target=$work/$1
+  if [ -e "$target" ]; then
+    program_writes "$path" listed && return 0
+    [ "${current[$target]-}" = "${wanted[${source[$path]}]}" ] && return 0
+    echo "refreshed: $path"
+  else
+    echo "added: $path"
+  fi
+  _refresh_put "${source[$path]}" "$target"
 }
 
 refresh_work() {
-  local data=$1 work=$2 path target tmp sum
-  local -A listed=() factory=() current=()
+  local data=$1 work=$2 path sum zones="" zone_made="" zone_record="" status=0
+  local -A listed=() source=() wanted=() current=()
   while IFS= read -r path; do
-    [ -n "$path" ] && listed[$path]=1
+    if [ -n "$path" ]; then listed[$path]=1; fi
   done < <(
     _refresh_separator_files "$data"
     _refresh_separator_files "$work"
   )
+  find "$work" -maxdepth 1 -type d -name '.refresh.zones.*' -exec rm -rf {} + 2>/dev/null || true
+  find "$work" -type f -name '.refresh.*.tmp' -delete 2>/dev/null || true
   local -a paths=() present=()
   while IFS= read -r -d '' path; do
     paths+=("${path#./}")
-    [ -e "$work/${path#./}" ] && present+=("$path")
+    source[${path#./}]="$data/${path#./}"
   done < <(cd "$data" && find . -type f -print0 | sort -z)
   [ ${#paths[@]} -gt 0 ] || return 0
-  while read -r sum path; do factory[$path]=$sum; done \
-    < <(printf './%s\0' "${paths[@]}" | _refresh_sums "$data")
+
+  _refresh_zones "$data" "$work"
+  if [ "$zones" != factory ]; then
+    for path in "${paths[@]}"; do
+      # kept, or not made again: WORK's own where it has one
+      if _refresh_zone_file "$path" && [ -e "$work/$path" ]; then unset "source[$path]"; fi
+    done
+    unset "source[$_refresh_release]"
+  fi
+  if [ "$zones" = made ]; then
+    while IFS= read -r -d '' path; do
+      path=Towns/${path#./}
+      if _refresh_zone_file "$path"; then source[$path]="$zone_made/${path#Towns/}"; fi
+    done < <(cd "$zone_made" && find . -maxdepth 1 -type f -print0)
+  fi
+  paths=()
+  while IFS= read -r -d '' path; do
+    paths+=("$path")
+    if [ -e "$work/$path" ]; then present+=("$work/$path"); fi
+  done < <(printf '%s\0' "${!source[@]}" | sort -z)
+  while read -r sum path; do wanted[$path]=$sum; done \
+    < <(for path in "${paths[@]}"; do printf '%s\0' "${source[$path]}"; done | _refresh_sums)
   if [ ${#present[@]} -gt 0 ]; then
     while read -r sum path; do current[$path]=$sum; done \
-      < <(printf '%s\0' "${present[@]}" | _refresh_sums "$work")
+      < <(printf '%s\0' "${present[@]}" | _refresh_sums)
+  fi
+
+  # the release file goes first when WORK comes back to DATA's files, last
+  # when they are made here
+  if [ -n "${source[$_refresh_release]-}" ]; then
+    _refresh_one "$_refresh_release" || status=1
   fi
   for path in "${paths[@]}"; do
-    target="$work/$path"
-    if [ -e "$target" ]; then
-      program_writes "$path" listed && continue
-      [ "${current[$path]-}" = "${factory[$path]}" ] && continue
-      echo "refreshed: $path"
-    else
-      echo "added: $path"
-    fi
-    [ -d "${target%/*}" ] || mkdir -p "${target%/*}"
-    tmp="${target%/*}/.refresh.$$.tmp"
-    if ! { cp -p "$data/$path" "$tmp" && mv -f "$tmp" "$target"; }; then
-      rm -f "$tmp"
-      echo "cannot bring $target up to date from $data/$path" >&2
-      return 1
-    fi
+    [ "$status" -eq 0 ] || break
+    [ "$path" = "$_refresh_release" ] && continue
+    _refresh_one "$path" || status=1
   done
+  if [ "$zones" = made ]; then
+    if [ "$status" -eq 0 ]; then
+      printf '%s\n' "$zone_record" >"$zone_made/release" &&
+        _refresh_put "$zone_made/release" "$work/$_refresh_release" || status=1
+    fi
+    rm -rf "$zone_made"
+  fi
+  return "$status"
 }
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

@@ -6,6 +6,9 @@
 # database saved, a blank renamed, a factory copy converted to the decimal
 # comma, a PDF printed. After the refresh the factory files are today's, the
 # user's are byte for byte as they were, and a second refresh does nothing.
+# The machine's time-zone database is kept out of it (TZDIR names no folder),
+# so the factory's towns and zone files stand whatever tzdata is installed
+# (tests/refresh_zones_test.sh has the refresh that makes them again).
 #
 #   tests/refresh_work_test.sh SOURCE_ROOT
 # Exits 77 (skipped) outside a git checkout holding that commit.
@@ -14,6 +17,8 @@ root=$(cd "$1" && pwd)
 command -v git >/dev/null && git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || exit 77
 added=$(git -C "$root" log --diff-filter=A --format=%H -- "data/Towns/Zone 31.zon" | tail -1)
 [ -n "$added" ] || exit 77
+
+export TZDIR=/nonexistent/zoneinfo
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -34,8 +34,11 @@ stand, so that the lines sharing any upper-cased prefix form one run.
 Every line ends with CR LF.
 
 Standard library only. Run from anywhere:  python3 scripts/factory/make_towns.py
+  --target DIR   write the towns files into DIR instead of data/Towns
+  --groups FILE  read the grouping from FILE instead of zone_groups.tsv
 """
 
+import argparse
 import os
 import sys
 
@@ -238,10 +241,10 @@ def read_gazetteer():
     return towns
 
 
-def read_zone_groups():
-    """{tz name: zone-rule number} of zone_groups.tsv."""
+def read_zone_groups(path=ZONE_GROUPS):
+    """{tz name: zone-rule number} of zone_groups.tsv (or the file at path)."""
     numbers = {}
-    for f in read_tsv(ZONE_GROUPS):
+    for f in read_tsv(path):
         for tz in f[4].split():
             numbers[tz] = int(f[0])
     return numbers
@@ -297,27 +300,31 @@ def foreign_line(gid, town, zone_groups):
     return line
 
 
-def make_foreign(towns):
-    zone_groups = read_zone_groups()
+def make_foreign(towns, groups=ZONE_GROUPS):
+    zone_groups = read_zone_groups(groups)
     lines = {foreign_line(gid, town, zone_groups) for gid, town in towns.items()
              if town["country"] not in FORMER_USSR}
     return sorted(lines, key=sort_key)
 
 
-def write(name, lines):
-    path = os.path.join(TARGET, name)
+def write(target, name, lines):
+    path = os.path.join(target, name)
     with open(path, "wb") as out:
         for line in lines:
             out.write(line + b"\r\n")
     print("%-20s %5d lines" % (name, len(lines)))
 
 
-def main():
-    os.makedirs(TARGET, exist_ok=True)
+def main(argv=None):
+    options = argparse.ArgumentParser(description="Writes the factory towns files.")
+    options.add_argument("--target", default=TARGET, help="folder of the towns files")
+    options.add_argument("--groups", default=ZONE_GROUPS, help="the grouping make_zones.py wrote")
+    args = options.parse_args(argv)
+    os.makedirs(args.target, exist_ok=True)
     towns = read_gazetteer()
-    write("Towns.twn", make_russian(towns))
-    write("TownsForeign1.twn", make_foreign(towns))
-    write("TownsUser.twn", [])
+    write(args.target, "Towns.twn", make_russian(towns))
+    write(args.target, "TownsForeign1.twn", make_foreign(towns, args.groups))
+    write(args.target, "TownsUser.twn", [])
 
 
 if __name__ == "__main__":

@@ -13,13 +13,16 @@
   * "Zone 31.zon" to "Zone 99.zon", the same for the zones of the other
     foreign towns (see "Files 31 to 99" below), and zone_groups.tsv beside
     this script, which says which tz zones take each file; the towns
-    generator reads it, so this script runs first.
+    generator reads it, so this script runs first;
+  * tzdata-release, one line: the release of the time-zone database the files
+    were made from. The program does not read it; the factory test and the
+    refresh of ./run (scripts/refresh_work.sh) do.
 
 Source: the IANA time-zone database (public domain) as Debian's tzdata package
-installs it under /usr/share/zoneinfo: the compiled TZif files are read here
-with the standard library. No network is used. The data written depends on
-the installed tzdata release, which the script prints; the committed files
-were made from release 2025b.
+installs it under /usr/share/zoneinfo, or the folder TZDIR names (as the C
+library takes it): the compiled TZif files are read here with the standard
+library. No network is used. The data written depends on the tzdata release,
+which the script prints and records in tzdata-release.
 
 Which IANA zone each region follows, and which zone each .zon file follows
 (including our choice of states for "Australia 1" to "Australia 6" and
@@ -73,11 +76,17 @@ The script lists the zones left on a fixed zone and the share of town-time
 since 1950 that the grouping gets wrong.
 
 Standard library only. Run from anywhere:  python3 scripts/factory/make_zones.py
+  --target DIR   write the data files into DIR instead of data/Towns
+  --groups FILE  write the grouping into FILE instead of zone_groups.tsv
+(./run makes the files of a working folder again this way when the machine's
+tzdata release is not the one of the factory files.)
 """
 
+import argparse
 import datetime
 import os
 import struct
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -88,7 +97,10 @@ import regions  # noqa: E402  (shared with the towns generator)
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 TARGET = os.path.join(ROOT, "data", "Towns")
-ZONEINFO = "/usr/share/zoneinfo"
+SYSTEM_ZONEINFO = "/usr/share/zoneinfo"
+ZONEINFO = os.environ.get("TZDIR") or SYSTEM_ZONEINFO
+# The file beside the data files that names the release they were made from.
+RELEASE_FILE = "tzdata-release"
 
 # Horizon of the data: every change up to the end of 2037 is spelled out.
 LAST_YEAR = 2037
@@ -258,8 +270,8 @@ class Zone:
 
 
 def read_tzif(name):
-    """Reads /usr/share/zoneinfo/<name> (TZif version 2 or later: the 64-bit
-    block and the POSIX rule that extends it)."""
+    """Reads ZONEINFO/<name> (TZif version 2 or later: the 64-bit block and
+    the POSIX rule that extends it)."""
     with open(os.path.join(ZONEINFO, name), "rb") as f:
         data = f.read()
     if data[:4] != b"TZif":
@@ -759,10 +771,15 @@ class Grouping:
 
     def wrong(self, zone, target):
         """Town-seconds wrong when the towns of zone follow the history target."""
-        key = (zone, target)
-        if key not in self._cache:
-            self._cache[key] = self.towns[zone] * mismatch(self.histories[zone], target)
-        return self._cache[key]
+        # keyed by the history's identity: hashing a long tuple of steps on
+        # every call cost most of the grouping's time; the entry keeps the
+        # history alive so that its identity is not reused
+        key = (zone, id(target))
+        found = self._cache.get(key)
+        if found is None:
+            found = (self.towns[zone] * mismatch(self.histories[zone], target), target)
+            self._cache[key] = found
+        return found[0]
 
     def _best_existing(self, zone, below):
         """Number of the file 1-30 that leaves zone fewer than `below`
@@ -854,7 +871,7 @@ def make_groups():
     return numbered, grouping.in_existing, towns
 
 
-def write_groups(numbered, in_existing, towns):
+def write_groups(numbered, in_existing, towns, path=GROUPS):
     """zone_groups.tsv: per file, its number, name, the zone it is written
     from, how many towns take it and the zones of those towns. Files 1-30
     are listed with the zones that take them beyond the places regions.py
@@ -862,7 +879,7 @@ def write_groups(numbered, in_existing, towns):
     rows = [(n, rep, members) for n, rep, members in numbered]
     for n in sorted(set(in_existing.values())):
         rows.append((n, regions.ZON_FILES[n][1], sorted(z for z, k in in_existing.items() if k == n)))
-    with open(GROUPS, "w", encoding="utf-8", newline="") as out:
+    with open(path, "w", encoding="utf-8", newline="") as out:
         out.write("# zone-rule files of the foreign towns, written by make_zones.py\n")
         out.write("# number\tfile\tzone written\ttowns\tzones whose towns take the file\n")
         for n, rep, members in sorted(rows):
@@ -878,23 +895,61 @@ def write_lines(path, lines):
             f.write(line.encode("cp1251") + b"\r\n")
 
 
-def tzdata_version():
+def tzdata_version(zoneinfo_dir=None):
+    """The release of the time-zone database in a zoneinfo folder (ZONEINFO
+    when none is given): the "# version" line that heads its zic source
+    tzdata.zi, else, for the system's own folder, the version of Debian's
+    installed tzdata package without its Debian revision; None when neither
+    tells."""
+    folder = zoneinfo_dir or ZONEINFO
     try:
-        with open(os.path.join(ZONEINFO, "tzdata.zi"), encoding="ascii") as f:
-            return f.readline().split()[-1]
+        with open(os.path.join(folder, "tzdata.zi"), encoding="ascii", errors="replace") as f:
+            for line in f:
+                if not line.startswith("#"):
+                    break
+                if line.startswith("# version "):
+                    return line.split()[2]
+    except (OSError, IndexError):
+        pass
+    if os.path.realpath(folder) != os.path.realpath(SYSTEM_ZONEINFO):
+        return None
+    try:
+        query = subprocess.run(["dpkg-query", "-W", "-f=${Status} ${Version}", "tzdata"],
+                               capture_output=True, text=True, check=False)
     except OSError:
-        return "unknown"
+        return None
+    words = query.stdout.split()
+    if query.returncode != 0 or words[:3] != ["install", "ok", "installed"] or len(words) < 4:
+        return None
+    return words[3].split("-")[0]
 
 
-def main():
-    print("tzdata release", tzdata_version())
+def recorded_release(folder):
+    """The release named by the tzdata-release file of a data folder, or None."""
+    try:
+        with open(os.path.join(folder, RELEASE_FILE), encoding="ascii", errors="replace") as f:
+            return f.readline().strip() or None
+    except OSError:
+        return None
+
+
+def main(argv=None):
+    options = argparse.ArgumentParser(description="Writes the factory zone files.")
+    options.add_argument("--target", default=TARGET, help="folder of the data files")
+    options.add_argument("--groups", default=GROUPS, help="where the grouping is written")
+    args = options.parse_args(argv)
+    target = args.target
+    release = tzdata_version()
+    if release is None:
+        sys.exit("%s: cannot tell the tzdata release (no tzdata.zi)" % ZONEINFO)
+    print("tzdata release", release)
     # the program's decree days are the readings' Julian days to within
     # 4e-4 (35 s: they are near 0 h of universal time, the readings carry
     # Delta T, 24 s in the 1920s to 1940s)
     for r, jd in zip(DECREES, DECREE_DAYS):
         if abs(julian_day(r[2], r[1], r[0], 0.0) - jd) > 4e-4:
             raise ValueError("decree %s: Julian day differs from %r" % (r, jd))
-    os.makedirs(TARGET, exist_ok=True)
+    os.makedirs(target, exist_ok=True)
 
     table = []
     zones = {}
@@ -908,14 +963,14 @@ def main():
     while len(table) < REGION_LINES:
         n += 1
         table.append(("%02d" % n, pad))
-    write_lines(os.path.join(TARGET, "Time.ttt"), time_ttt(table))
+    write_lines(os.path.join(target, "Time.ttt"), time_ttt(table))
 
     fields = dict(table)
     switches, misfits = summer_switches(zones[SUMMER_REGION], fields[SUMMER_REGION])
     for p, diff in misfits:
         print("summer list: at %s the clock is %+d s from the period's zone"
               % (EPOCH + datetime.timedelta(seconds=p), diff))
-    write_lines(os.path.join(TARGET, "Hour_zone.ttt"),
+    write_lines(os.path.join(target, "Hour_zone.ttt"),
                 [fmt_float(julian_day_of_reading(s)) for s in switches])
 
     for code, name, place in regions.REGIONS:
@@ -926,24 +981,26 @@ def main():
     for code, name, _ in regions.REGIONS:
         file_name = regions.region_file_name(code)
         lines = region_zon_lines(zones[code])
-        write_lines(os.path.join(TARGET, file_name), lines)
-        total += os.path.getsize(os.path.join(TARGET, file_name))
+        write_lines(os.path.join(target, file_name), lines)
+        total += os.path.getsize(os.path.join(target, file_name))
     print("%d region files, %d bytes" % (len(regions.REGIONS), total))
 
     for number, (file_name, name, _) in sorted(regions.ZON_FILES.items()):
         lines = zon_lines(read_tzif(name))
-        write_lines(os.path.join(TARGET, file_name), lines)
+        write_lines(os.path.join(target, file_name), lines)
         print("%2d %-22s %-20s %4d lines" % (number, file_name, name, len(lines)))
 
     numbered, in_existing, towns = make_groups()
     for number, name, members in numbered:
         file_name = regions.zone_rule_file_name(number)
         lines = zon_lines(read_tzif(name))
-        write_lines(os.path.join(TARGET, file_name), lines)
+        write_lines(os.path.join(target, file_name), lines)
         print("%2d %-22s %-30s %4d lines %4d towns %s" % (
             number, file_name, name, len(lines), sum(towns[z] for z in members),
             " ".join(z for z in members if z != name)))
-    write_groups(numbered, in_existing, towns)
+    write_groups(numbered, in_existing, towns, args.groups)
+    with open(os.path.join(target, RELEASE_FILE), "w", encoding="ascii", newline="\n") as f:
+        f.write(release + "\n")
 
 
 if __name__ == "__main__":

@@ -1,16 +1,26 @@
 #!/usr/bin/env python3
 """Checks of the zone generator: its Julian day against the program's decree
 days, the POSIX rule expansion against published summer-time dates, the
-column layout of what it writes, and the zone every town of the factory towns
-files gets (a Russian or CIS town from its region's file, a foreign town from
-its zone-rule file or its own fixed zone) against the machine's IANA
-time-zone database as Python's zoneinfo reads it.
+column layout of what it writes, and the zone every town gets (a Russian or
+CIS town from its region's file, a foreign town from its zone-rule file or its
+own fixed zone) in the files the generators make here, into a temporary
+folder, from the machine's IANA time-zone database, against that database as
+Python's zoneinfo reads it.
+
+The factory files (data/Towns) are checked byte for byte against those made
+here when the machine has the tzdata release they were made from (their
+tzdata-release file); with another release the test prints which releases
+differ and how many town-readings of the factory files the machine's database
+puts on another clock, and does not fail for it.
 
 Run from anywhere:  python3 scripts/factory/test_make_zones.py
-(CTest runs it as the test factory_zones.)
+(CTest runs it as the test factory_zones.) TZDIR chooses the zoneinfo folder
+as it does for the generator.
 """
 
+import contextlib
 import datetime
+import io
 import os
 import random
 import sys
@@ -23,6 +33,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_towns as mt  # noqa: E402
 import make_zones as mz  # noqa: E402
 import regions  # noqa: E402
+
+# the database the generator reads is the one the checks compare with
+zoneinfo.reset_tzpath([os.path.abspath(mz.ZONEINFO)])
 
 FACTORY_TOWNS = os.path.join(mz.ROOT, "data", "Towns")
 # A zone-rule file holds whole minutes: offsets with seconds (Monrovia's
@@ -195,11 +208,12 @@ def hours(seconds):
     return "%s%02d:%02d" % (sign, abs(seconds) // 3600, abs(seconds) % 3600 // 60)
 
 
-def file_zones():
-    """The IANA zone each zone-rule file is written from, by number."""
+def file_zones(groups):
+    """The IANA zone each zone-rule file is written from, by number, with the
+    grouping file the zone generator wrote."""
     zones = {n: name for n, (_, name, _) in regions.ZON_FILES.items()}
-    if os.path.exists(mz.GROUPS):
-        zones.update({int(f[0]): f[2] for f in mt.read_tsv(mz.GROUPS)})
+    if os.path.exists(groups):
+        zones.update({int(f[0]): f[2] for f in mt.read_tsv(groups)})
     return zones
 
 
@@ -236,47 +250,64 @@ class WrittenHistoryTest(unittest.TestCase):
                                 "%s %s: %s, the database %s" % (tz, day, hours(got), hours(want[0])))
 
 
-class FactoryTownZonesTest(unittest.TestCase):
-    """Every foreign town of the factory file at local noon on dates across
-    1950-2025: the offset its zone-rule file gives (or its own zone, "00")
-    against the database's offset for the town's tz zone."""
+# ---- the towns files and zone files of a folder, town by town ---------------
 
-    def test_foreign_towns_keep_their_real_clock(self):
-        with open(os.path.join(FACTORY_TOWNS, "TownsForeign1.twn"), "rb") as f:
-            factory = {line[:75]: line for line in f.read().split(b"\r\n") if line}
-        sources = file_zones()
-        rules_of = {}
-        rng = random.Random(1950)
-        checked, wrong = 0, []
-        for gid, town in sorted(mt.read_gazetteer().items()):
-            if town["country"] in mt.FORMER_USSR:
-                continue
-            line = factory.get(mt.foreign_line(gid, town, {})[:75])
-            self.assertIsNotNone(line, "%s (%s) is not in the factory file" % (town["name"], gid))
-            line = line.decode("cp1251")
-            number = int(line[75:77])
-            if number:
-                if number not in rules_of:
-                    path = os.path.join(FACTORY_TOWNS, regions.zone_rule_file_name(number))
-                    rules_of[number] = read_rule_file(path)
-                reason = "file %d is written from %s" % (number, sources.get(number, "?"))
-            else:
-                own = signed_offset(line[46], line[47:49], line[50:52])
-                reason = "its own fixed zone"
-            for day in sample_days(rng):
-                got = rule_offset(rules_of[number], noon(day)) if number else own
-                want = database_offset(town["tz"], day)
-                checked += 1
-                if not agree(got, want):
-                    wrong.append("%s (%s, %s) %s: %s, the database %s; %s"
-                                 % (line[:20].rstrip(), town["country"], town["tz"], day,
-                                    hours(got), hours(want[0]), reason))
-        share = len(wrong) / checked
-        print("\n%d of %d town-dates wrong (%.2f %%):" % (len(wrong), checked, 100 * share),
-              file=sys.stderr)
-        for w in wrong:
-            print("  " + w, file=sys.stderr)
-        self.assertLess(share, WRONG_SHARE_LIMIT)
+# The files the generators make here from the machine's database: the folder
+# and the grouping file (set up once for the module).
+MADE = None
+
+
+def setUpModule():
+    global MADE, _made_dir
+    _made_dir = tempfile.TemporaryDirectory()
+    folder = _made_dir.name
+    groups = os.path.join(folder, "zone_groups.tsv")
+    with contextlib.redirect_stdout(io.StringIO()):
+        mz.main(["--target", folder, "--groups", groups])
+        mt.main(["--target", folder, "--groups", groups])
+    MADE = (folder, groups)
+
+
+def tearDownModule():
+    _made_dir.cleanup()
+
+
+def foreign_town_misses(folder, groups):
+    """Every foreign town of the folder's TownsForeign1.twn at local noon on
+    dates across 1950-2025: the offset its zone-rule file gives (or its own
+    zone, "00") against the database's offset for the town's tz zone.
+    Returns (town-dates checked, descriptions of those that differ)."""
+    with open(os.path.join(folder, "TownsForeign1.twn"), "rb") as f:
+        lines = {line[:75]: line for line in f.read().split(b"\r\n") if line}
+    sources = file_zones(groups)
+    rules_of = {}
+    rng = random.Random(1950)
+    checked, wrong = 0, []
+    for gid, town in sorted(mt.read_gazetteer().items()):
+        if town["country"] in mt.FORMER_USSR:
+            continue
+        line = lines.get(mt.foreign_line(gid, town, {})[:75])
+        if line is None:
+            raise AssertionError("%s (%s) is not in %s" % (town["name"], gid, folder))
+        line = line.decode("cp1251")
+        number = int(line[75:77])
+        if number:
+            if number not in rules_of:
+                path = os.path.join(folder, regions.zone_rule_file_name(number))
+                rules_of[number] = read_rule_file(path)
+            reason = "file %d is written from %s" % (number, sources.get(number, "?"))
+        else:
+            own = signed_offset(line[46], line[47:49], line[50:52])
+            reason = "its own fixed zone"
+        for day in sample_days(rng):
+            got = rule_offset(rules_of[number], noon(day)) if number else own
+            want = database_offset(town["tz"], day)
+            checked += 1
+            if not agree(got, want):
+                wrong.append("%s (%s, %s) %s: %s, the database %s; %s"
+                             % (line[:20].rstrip(), town["country"], town["tz"], day,
+                                hours(got), hours(want[0]), reason))
+    return checked, wrong
 
 
 def reading_offset(tz, r):
@@ -289,68 +320,122 @@ def reading_offset(tz, r):
     return max(int(d.replace(tzinfo=zone, fold=f).utcoffset().total_seconds()) for f in (0, 1))
 
 
-class RegionTownZonesTest(unittest.TestCase):
-    """Every town of the factory Towns.twn against the database for its own tz
-    zone over 1950-2025: at every change of the database's clock (a minute
-    before, inside the skipped or repeated hour, at the reading the change
-    is stamped with and once it is past), at every line of the region's file
-    (a minute either side), and at local noon of the 15th of every month."""
+def region_town_misses(folder):
+    """Every town of the folder's Towns.twn against the database for its own
+    tz zone over 1950-2025: at every change of the database's clock (a minute
+    before, inside the skipped or repeated hour, at the reading the change is
+    stamped with and once it is past), at every line of the region's file (a
+    minute either side), and at local noon of the 15th of every month.
+    Returns (towns, (region, zone) groups, town-readings checked,
+    town-readings that differ, descriptions of the readings that differ)."""
+    with open(os.path.join(folder, "Towns.twn"), "rb") as f:
+        lines = set(line for line in f.read().split(b"\r\n") if line)
+    towns = mt.read_gazetteer()
+    groups = {}  # (region code, tz): [town names]
+    for gid, country, english, name in mt.read_tsv(mt.RUSSIAN_NAMES):
+        town = towns[gid]
+        line = mt.russian_line(name, town)
+        if line not in lines:
+            raise AssertionError("%s (%s) is not in %s" % (name, gid, folder))
+        code = line[37:].decode("ascii").strip()
+        groups.setdefault((code, town["tz"]), []).append(name)
 
-    # Towns whose clock the database is not sure of, by GeoNames id: none.
-    UNCERTAIN = {}
+    since, until = ut(1950, 1, 1), ut(2026, 1, 1)
+    wrong, checked, wrong_towns = [], 0, 0
+    for (code, tz), names in sorted(groups.items()):
+        rules = read_rule_file(os.path.join(folder, regions.region_file_name(code)))
+        readings = set()
+        zone = mz.read_tzif(tz)
+        previous = zone.at(since - 1)[0]
+        for t, new_off, _, _ in zone.transitions:
+            if since <= t < until and new_off != previous:
+                # r: the reading the change is stamped with; inside the
+                # skipped (step > 0) or repeated (step < 0) stretch
+                r, step = t + previous, new_off - previous
+                readings.update({r - 60, r, r + step // 2, r + abs(step), r + abs(step) + 60})
+            if t < until:
+                previous = new_off
+        readings.update(x for r, _ in rules if since <= r < until for x in (r - 60, r + 60))
+        readings.update(noon(datetime.date(y, m, 15)) for y in range(1950, 2026) for m in range(1, 13))
+        checked += len(readings) * len(names)
+        for r in sorted(readings):
+            got, want = rule_offset(rules, r), reading_offset(tz, r)
+            if got != want:
+                wrong_towns += len(names)
+                wrong.append("region %s, %s (%d towns, e.g. %s) at %s: %s, the database %s"
+                             % (code, tz, len(names), names[0],
+                                mz.EPOCH + datetime.timedelta(seconds=r), hours(got), hours(want)))
+    return sum(len(v) for v in groups.values()), len(groups), checked, wrong_towns, wrong
+
+
+class MadeTownZonesTest(unittest.TestCase):
+    """The towns and zone files made here from the machine's database give
+    every town its real clock."""
+
+    def test_foreign_towns_keep_their_real_clock(self):
+        checked, wrong = foreign_town_misses(*MADE)
+        share = len(wrong) / checked
+        print("\n%d of %d town-dates wrong (%.2f %%):" % (len(wrong), checked, 100 * share),
+              file=sys.stderr)
+        for w in wrong:
+            print("  " + w, file=sys.stderr)
+        self.assertLess(share, WRONG_SHARE_LIMIT)
+
+    def test_every_region_town_keeps_its_real_clock(self):
+        towns, groups, checked, _, wrong = region_town_misses(MADE[0])
+        self.assertGreater(towns, 1000)
+        print("\n%d towns in %d (region, zone) groups, %d town-readings: %d wrong"
+              % (towns, groups, checked, len(wrong)), file=sys.stderr)
+        for w in wrong:
+            print("  " + w, file=sys.stderr)
+        self.assertEqual(wrong, [])
 
     def test_region_files_are_named_apart_from_the_numbered_files(self):
         numbered = {regions.zone_rule_file_name(n) for n in range(1, 100)}
         for code, _, _ in regions.REGIONS:
             name = regions.region_file_name(code)
             self.assertNotIn(name, numbered)
-            self.assertTrue(os.path.exists(os.path.join(FACTORY_TOWNS, name)), name)
+            for folder in (MADE[0], FACTORY_TOWNS):
+                self.assertTrue(os.path.exists(os.path.join(folder, name)), (folder, name))
 
-    def test_every_town_keeps_its_real_clock(self):
-        with open(os.path.join(FACTORY_TOWNS, "Towns.twn"), "rb") as f:
-            factory = set(line for line in f.read().split(b"\r\n") if line)
-        towns = mt.read_gazetteer()
-        groups = {}  # (region code, tz): [town names]
-        for gid, country, english, name in mt.read_tsv(mt.RUSSIAN_NAMES):
-            town = towns[gid]
-            line = mt.russian_line(name, town)
-            self.assertIn(line, factory, "%s (%s) is not in the factory file" % (name, gid))
-            if gid in self.UNCERTAIN:
-                continue
-            code = line[37:].decode("ascii").strip()
-            groups.setdefault((code, town["tz"]), []).append(name)
-        self.assertGreater(sum(len(v) for v in groups.values()), 1000)
 
-        since, until = ut(1950, 1, 1), ut(2026, 1, 1)
-        wrong, checked = [], 0
-        for (code, tz), names in sorted(groups.items()):
-            rules = read_rule_file(os.path.join(FACTORY_TOWNS, regions.region_file_name(code)))
-            readings = set()
-            zone = mz.read_tzif(tz)
-            previous = zone.at(since - 1)[0]
-            for t, new_off, _, _ in zone.transitions:
-                if since <= t < until and new_off != previous:
-                    # r: the reading the change is stamped with; inside the
-                    # skipped (step > 0) or repeated (step < 0) stretch
-                    r, step = t + previous, new_off - previous
-                    readings.update({r - 60, r, r + step // 2, r + abs(step), r + abs(step) + 60})
-                if t < until:
-                    previous = new_off
-            readings.update(x for r, _ in rules if since <= r < until for x in (r - 60, r + 60))
-            readings.update(noon(datetime.date(y, m, 15)) for y in range(1950, 2026) for m in range(1, 13))
-            checked += len(readings) * len(names)
-            for r in sorted(readings):
-                got, want = rule_offset(rules, r), reading_offset(tz, r)
-                if got != want:
-                    wrong.append("region %s, %s (%d towns, e.g. %s) at %s: %s, the database %s"
-                                 % (code, tz, len(names), names[0],
-                                    mz.EPOCH + datetime.timedelta(seconds=r), hours(got), hours(want)))
-        print("\n%d towns in %d (region, zone) groups, %d town-readings: %d wrong"
-              % (sum(len(v) for v in groups.values()), len(groups), checked, len(wrong)),
-              file=sys.stderr)
-        for w in wrong:
+def same_bytes(a, b):
+    with open(a, "rb") as fa, open(b, "rb") as fb:
+        return fa.read() == fb.read()
+
+
+class FactoryFilesTest(unittest.TestCase):
+    """The factory files against the files made here: byte for byte when the
+    machine has their release; otherwise a note of what the machine's
+    database would change."""
+
+    def test_factory_files_are_those_of_their_release(self):
+        shipped, here = mz.recorded_release(FACTORY_TOWNS), mz.tzdata_version()
+        self.assertIsNotNone(shipped, "%s has no %s" % (FACTORY_TOWNS, mz.RELEASE_FILE))
+        folder, groups = MADE
+        self.assertEqual(mz.recorded_release(folder), here)
+        if shipped == here:
+            made = sorted(name for name in os.listdir(folder) if name != "zone_groups.tsv")
+            self.assertEqual(made, sorted(os.listdir(FACTORY_TOWNS)))
+            differ = [name for name in made
+                      if not same_bytes(os.path.join(folder, name), os.path.join(FACTORY_TOWNS, name))]
+            if not same_bytes(groups, mz.GROUPS):
+                differ.append(mz.GROUPS)
+            self.assertEqual(differ, [], "made again from tzdata %s these differ from the factory's;"
+                             " run make_zones.py, then make_towns.py" % here)
+            return
+        region_checked, region_towns_wrong, region_wrong = region_town_misses(FACTORY_TOWNS)[2:]
+        foreign_checked, foreign_wrong = foreign_town_misses(FACTORY_TOWNS, mz.GROUPS)
+        made_wrong = len(foreign_town_misses(folder, groups)[1])
+        print("\nnote: the factory zone files were made from tzdata %s, this machine has %s;"
+              " against its database %d of %d region-town readings differ (%d readings of"
+              " a region's clock), and %d of %d foreign town-dates (%d with the files made here"
+              " from %s); the factory files are compared byte for byte only where tzdata %s"
+              " is installed"
+              % (shipped, here, region_towns_wrong, region_checked, len(region_wrong), len(foreign_wrong),
+                 foreign_checked, made_wrong, here, shipped), file=sys.stderr)
+        for w in region_wrong[:10]:
             print("  " + w, file=sys.stderr)
-        self.assertEqual(wrong, [])
 
 
 if __name__ == "__main__":

@@ -73,9 +73,10 @@ TEST(RefreshWork, EveryFileTheProgramWritesIsLeftToTheUser) {
 
 TEST(RefreshWork, TheFactorysOwnFilesAreBroughtUpToDate) {
   std::vector<std::string> factory = {
-      "Towns/Towns.twn",   "Towns/TownsForeign1.twn", "Towns/Time.ttt",   "Towns/Hour_zone.ttt",
-      "Options/LangH.lan", "Options/Term.opt",        "Options/RUN4.opt", "Options/Standart/CS.opt",
-      "Options/h1.txt",    "Help/index.html"};
+      "Towns/Towns.twn",     "Towns/TownsForeign1.twn", "Towns/Time.ttt",
+      "Towns/Hour_zone.ttt", "Options/LangH.lan",       "Options/Term.opt",
+      "Options/RUN4.opt",    "Options/Standart/CS.opt", "Options/h1.txt",
+      "Help/index.html",     "Towns/tzdata-release"};
   for (int n = 1; n <= kZoneRuleFileCount; ++n) factory.push_back("Towns/" + ZoneRuleFileName(n));
   for (const char* code : {"1", "5", "06", "10", "49"})
     factory.push_back("Towns/" + RegionZoneRuleFileName(code));
