@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/aspects.h"
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "chart/pipeline.h"
 #include "engine/astromath.h"

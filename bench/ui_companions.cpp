@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "chart/companiondrawing.h"
 #include "chart/localspace.h"

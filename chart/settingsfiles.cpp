@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "chart/chartinit.h"
 #include "platform/text/numbers.h"
 #include "platform/text/textfile.h"
 

@@ -2,6 +2,7 @@
 // takes its names from it.
 #include <memory>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "fuzz/fuzz_support.h"
 #include "mainwindow/uistrings.h"

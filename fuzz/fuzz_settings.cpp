@@ -2,6 +2,7 @@
 // content). A file that reads writes lines that read again to the same lines.
 #include <memory>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "chart/settingsfiles.h"
 #include "fuzz/fuzz_support.h"

@@ -9,8 +9,8 @@
 
 #include "chart/rulers.h"
 #include "engine/astromath.h"
+#include "judgement/points.h"
 #include "judgement/siege.h"
-#include "judgement/significators.h"
 #include "platform/text/cp1251.h"
 
 namespace {

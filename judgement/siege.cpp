@@ -2,7 +2,7 @@
 #include "judgement/siege.h"
 
 #include "engine/astromath.h"
-#include "judgement/significators.h"
+#include "judgement/points.h"
 #include "judgement/timedsearch.h"
 
 namespace {

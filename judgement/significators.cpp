@@ -1,5 +1,5 @@
-// Significators: proposal, the rules of the two lists, nearness to the Sun,
-// critical degrees and the point description.
+// Significators: proposal, the rules of the two lists, critical degrees and
+// the point description.
 #include "judgement/significators.h"
 
 #include <algorithm>
@@ -101,20 +101,6 @@ void RemoveSignificator(SignificatorLists& lists, int side, int slot) {
   if (slot < 0 || slot >= kSignificatorSlots || s[slot] == kEmptySlot) return;
   for (int i = slot; i + 1 < kSignificatorSlots; ++i) s[i] = s[i + 1];
   s[kSignificatorSlots - 1] = kEmptySlot;
-}
-
-double ArcBetween(double lon1, double lon2) {
-  double d = std::fmod(std::fabs(lon1 - lon2), 360.0);
-  return d > 180.0 ? 360.0 - d : d;
-}
-
-SunNearness SunNearnessOf(double pointLon, double sunLon) {
-  const double d = ArcBetween(pointLon, sunLon);
-  const bool sameSign = SignOf(pointLon) == SignOf(sunLon);
-  if (d <= kCazimiOrb) return SunNearness::kCazimi;
-  if (d <= kCombustOrb) return sameSign ? SunNearness::kCombust : SunNearness::kUnderBeams;
-  if (d <= kUnderBeamsOrb && sameSign) return SunNearness::kUnderBeams;
-  return SunNearness::kFree;
 }
 
 bool IsCriticalDegree(double lon) {

@@ -1,7 +1,8 @@
 // The significators: the chart points that stand for the querent and for the
 // quesited. The proposal from the house rulers, the rules of the two lists of
-// five slots, the nearness of a point to the Sun, and the description of a
-// point that the significators dialog shows.
+// five slots, critical degrees, and the description of a point that the
+// significators dialog shows (the points and their nearness to the Sun are
+// in points.h).
 //
 // Plain functions over the chart record; the dialog shows what they return.
 #pragma once
@@ -11,33 +12,10 @@
 
 #include "chart/chartrecord.h"
 #include "judgement/dignities.h"
+#include "judgement/points.h"
 
 inline constexpr int kSignificatorSlots = 5;  // points a side
 inline constexpr int kEmptySlot = -1;
-
-// Body indices used by the judgement.
-enum JudgementBody : int {
-  kBodySun = 0,
-  kBodyMoon = 1,
-  kBodyMercury = 2,
-  kBodyVenus = 3,
-  kBodyMars = 4,
-  kBodyJupiter = 5,
-  kBodySaturn = 6,
-  kBodyUranus = 7,
-  kBodyNeptune = 8,
-  kBodyPluto = 9,
-  kBodyNorthNode = 14,
-  kBodySouthNode = 15,
-  kBodyPartOfFortune = 16,
-  kBodyCrossOfFate = 17,
-};
-
-// The sign-ruler option of the calculation parameters.
-enum SignRulerOption : int {
-  kSevenPlanets = 0,  // "Семь планет": Uranus, Neptune, Pluto give way to Saturn, Jupiter, Mars
-  kWithOuterPlanets = 1,  // "С высшими планетами"
-};
 
 // The two sides of the significators.
 enum SignificatorSide : int {
@@ -98,22 +76,6 @@ bool AddSignificator(SignificatorLists& lists, int side, int point);
 // Removes slot `slot` of a side; the later slots move up and slot 4 becomes
 // empty. An empty or out-of-range slot changes nothing.
 void RemoveSignificator(SignificatorLists& lists, int side, int slot);
-
-// Shorter arc between two longitudes, degrees 0..180 (Sun at 359 deg and
-// Mercury at 2 deg are 3 deg apart).
-double ArcBetween(double lon1, double lon2);
-
-// Nearness of a point to the Sun, by the shorter arc d:
-//   d <= 17'                      cazimi
-//   17' < d <= 8.5, same sign      combust
-//   17' < d <= 8.5, another sign   under the beams
-//   8.5 < d <= 17, same sign       under the beams
-//   otherwise                      free
-enum class SunNearness { kFree, kCazimi, kCombust, kUnderBeams };
-inline constexpr double kCazimiOrb = 0.2833333333333333;  // degrees (17')
-inline constexpr double kCombustOrb = 8.5;                // degrees
-inline constexpr double kUnderBeamsOrb = 17.0;            // degrees
-SunNearness SunNearnessOf(double pointLon, double sunLon);
 
 // True when the longitude stands on a critical degree: the whole degree is
 // the start of one of the 28 lunar mansions, or the degree within the sign

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/aspects.h"
+#include "chart/chartinit.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "engine/astromath.h"
 #include "tests/engine/civil_moment_support.h"

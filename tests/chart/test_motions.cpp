@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/chartinit.h"
 #include "chart/pipeline.h"
 #include "engine/bodies.h"
 #include "tests/engine/ephemeris_checks_support.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "chart/aspects.h"
+#include "chart/chartinit.h"
 #include "chart/pipeline.h"
 #include "chart/rulers.h"
 #include "chart/settingsfiles.h"

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "chart/chartinit.h"
 #include "chart/pipeline.h"
 #include "chart/positions.h"
 #include "engine/astromath.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "chart/pipeline.h"
 #include "chart/rulers.h"

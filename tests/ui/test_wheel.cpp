@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chartinit.h"
 #include "chart/chartrecord.h"
 #include "chart/glyphplacement.h"
 #include "chart/pipeline.h"
