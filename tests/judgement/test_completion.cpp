@@ -886,17 +886,20 @@ RandomCase MakeRandomCase(std::mt19937& random) {
 // Runs the signs of completion on `count` random charts and checks every
 // moment against the scan; returns the events checked and, by kind, how many
 // disagreed.
-int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, bool print) {
+int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, bool print,
+                      std::vector<int>* foundByKind = nullptr) {
   std::mt19937 random(seed);
   const std::vector<std::string> ui = NumberedEntries();
   int checked = 0;
   missesByKind.assign(kRefranation + 1, 0);
+  if (foundByKind) foundByKind->assign(kRefranation + 1, 0);
   for (int n = 0; n < count; ++n) {
     const RandomCase rc = MakeRandomCase(random);
     const CompletionRun run =
         FindCompletionEvents(*rc.chart, rc.lists, rc.option, ui, EngineSearch());
     for (const CompletionEvent& e : run.Events) {
       ++checked;
+      if (foundByKind) ++(*foundByKind)[e.Kind];
       ::testing::AssertionResult agrees = MomentAgrees(*rc.chart, e);
       if (agrees) agrees = ReachedUnbroken(*rc.chart, e);
       if (!agrees) {
@@ -909,9 +912,14 @@ int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, 
 }
 
 TEST(CompletionCharts, MomentsAgreeWithTheScanOnRandomCharts) {
-  std::vector<int> misses;
-  const int checked = CheckRandomCharts(100, 2000, misses, true);
+  std::vector<int> misses, found;
+  const int checked = CheckRandomCharts(100, 2000, misses, true, &found);
   EXPECT_GT(checked, 100);
+  // the charts hold perfections reached unbroken and broken applications
+  EXPECT_GT(found[kPerfection], 0);
+  EXPECT_GT(found[kRefranation], 0);
+  std::printf("perfections %d, refranations %d, collections %d, translations %d\n",
+              found[kPerfection], found[kRefranation], found[kCollection], found[kTranslation]);
   for (int kind = 1; kind <= kRefranation; ++kind) EXPECT_EQ(misses[kind], 0) << "kind " << kind;
 }
 
