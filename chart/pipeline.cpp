@@ -12,13 +12,13 @@
 namespace {
 
 // The daily motions are central differences over one hour either side of
-// the moment: the error of the difference, h^2/6 times the third derivative,
-// stays below 0.2" a day for the Moon, and the bodies' places at two moments
-// are all it needs.
-constexpr double kSpeedHalfStepDays = 1.0 / 24.0;  // one hour, days
-constexpr int kFirstPlanet = 2;                    // Mercury: first body with a retrograde flag
-constexpr int kLastFlaggedBody = kChiron;          // last body with a retrograde flag
-constexpr int kEngineBodies = 16;                  // bodies 0..15 come from the engine
+// the moment (kSpeedHalfStepDays, shared with the searches for turns): the
+// error of the difference, h^2/6 times the third derivative, stays below
+// 0.2" a day for the Moon, and the bodies' places at two moments are all it
+// needs.
+constexpr int kFirstPlanet = 2;            // Mercury: first body with a retrograde flag
+constexpr int kLastFlaggedBody = kChiron;  // last body with a retrograde flag
+constexpr int kEngineBodies = 16;          // bodies 0..15 come from the engine
 
 // All bodies for the moment jd (days, chart time scale) in a work record.
 BodyPositions BodiesAt(double jd, int geocentric, bool equatorialOutput) {
@@ -27,6 +27,15 @@ BodyPositions BodiesAt(double jd, int geocentric, bool equatorialOutput) {
   p.T = (jd - kJ2000) / kDaysPerJulianCentury;
   CalcBodies(p, geocentric, equatorialOutput);
   return p;
+}
+
+// One body's longitude (degrees) at jd.
+double BodyAt(int body, double jd, int geocentric, bool equatorialOutput) {
+  BodyPositions p;
+  p.Selector = body;
+  p.T = (jd - kJ2000) / kDaysPerJulianCentury;
+  CalcBodies(p, geocentric, equatorialOutput);
+  return p.Longitude[body];
 }
 
 }  // namespace
@@ -139,7 +148,9 @@ BodyMotion MotionFromCentralDifference(double lonBefore, double lonAfter) {
 //          11..17 are 0
 //   equatorialOutput  as given to CalcPlanets
 // The bodies are computed an hour before and an hour after the moment; the
-// motion is the change over the two hours, per day. The points 11..15
+// motion is the change over the two hours, per day. Within an hour of an end
+// of the tables of Neptune, Pluto and Chiron the two hours are taken on the
+// moment's side of that end (SpeedSampleMoments). The points 11..15
 // (Proserpina, Lilith, Selena, the nodes) get theirs the same way, so that
 // whether an aspect to one of them applies is judged with both bodies
 // moving; the nodes, always going back, keep the flag of 0 as the other
@@ -154,7 +165,16 @@ void CalcSpeeds(ChartRecord& chart, bool equatorialOutput) {
     chart.Retrograde[b] = 0;
   }
   for (int b = 0; b < kEngineBodies; ++b) {
-    const BodyMotion m = MotionFromCentralDifference(before.Longitude[b], after.Longitude[b]);
+    // next to an end of its table a body's two places are taken on the
+    // moment's side of it, from that body's own runs
+    double lonBefore = before.Longitude[b], lonAfter = after.Longitude[b];
+    double t0 = 0, t1 = 0;
+    SpeedSampleMoments(b, chart.JulianDayUT, t0, t1);
+    if (t0 != chart.JulianDayUT - kSpeedHalfStepDays) {
+      lonBefore = BodyAt(b, t0, chart.Geocentric, equatorialOutput);
+      lonAfter = BodyAt(b, t1, chart.Geocentric, equatorialOutput);
+    }
+    const BodyMotion m = MotionFromCentralDifference(lonBefore, lonAfter);
     chart.DailyMotion[b] = m.DailyMotion;
     if (b >= kFirstPlanet && b <= kLastFlaggedBody) chart.Retrograde[b] = m.Retrograde ? 1 : 0;
   }

@@ -305,3 +305,20 @@ void CalcBodies(BodyPositions& p, int geocentric, bool equatorialOutput) {
   }
   for (int b = 0; b <= kSouthNode; ++b) Normalize360(p.Longitude[b]);
 }
+
+void SpeedSampleMoments(int body, double jd, double& before, double& after) {
+  constexpr double h = kSpeedHalfStepDays;
+  before = jd - h, after = jd + h;
+  const ChebyshevTable* table = body == kNeptune  ? &kNeptuneTable
+                                : body == kPluto  ? &kPlutoTable
+                                : body == kChiron ? &kChironTable
+                                                  : nullptr;
+  if (!table || TableCovers(*table, before) == TableCovers(*table, after)) return;
+  // an end lies within the span: keep the span on jd's side of it
+  const bool inside = TableCovers(*table, jd);
+  const bool endBehind = inside != TableCovers(*table, before);
+  if (endBehind)
+    before = jd, after = jd + 2 * h;
+  else
+    before = jd - 2 * h, after = jd;
+}

@@ -50,3 +50,17 @@ struct BodyPositions {
 // apparent.h); distances are the geometric ones at the moment. Heliocentric
 // positions and the mean points 11..15 are geometric.
 void CalcBodies(BodyPositions& p, int geocentric = 1, bool equatorialOutput = false);
+
+// Half the span of the central difference that gives a body's motion in
+// longitude, days: the chart's daily motions and the searches for turns take
+// the motion the same way, so that a turn falls where the chart's motion
+// changes sign.
+inline constexpr double kSpeedHalfStepDays = 1.0 / 24.0;
+
+// The two moments (days, chart time scale) of the central difference that
+// gives body's motion at jd: jd less and plus kSpeedHalfStepDays, or, where
+// an end of the body's table (Neptune, Pluto, Chiron) falls between them, the
+// same span slid to the side of that end on which jd lies, so that both
+// places come from the computation that holds at jd and the difference does
+// not take the step between the table and the theory beyond it.
+void SpeedSampleMoments(int body, double jd, double& before, double& after);

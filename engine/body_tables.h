@@ -2,7 +2,7 @@
 // mean ecliptic and equinox of date, as Chebyshev series of x, y and z over
 // equal segments of time, fitted once to a modern numerical ephemeris
 // (engine/body_tables_data.cpp, made by scripts/factory/make_body_tables.py) over
-// 1800-2200. Outside their span the driver keeps the analytical theories.
+// 1800-2400. Outside their span the driver keeps the analytical theories.
 #pragma once
 
 #include "engine/apparent.h"

@@ -224,12 +224,13 @@ constexpr double kMaxStepMotionDeg = 30;
 // Upper bounds of each body's longitude speed (degrees/day) and of its
 // acceleration (degrees/day^2), geocentric on the ecliptic or the equator,
 // taken from the engine's own positions 1899-2102 with a margin of a
-// quarter on speeds and a factor 2 on accelerations. Chiron's acceleration
-// covers the kink of its correction before 1967.
+// quarter on speeds and a factor 2 on accelerations. Chiron's is that of its
+// table over 1800-2400 (its fixed ellipse beyond, with the linear
+// correction before 1800, turns no faster).
 constexpr double kSpeedBound[16] = {1.12,  17.5,  2.42, 1.38,   0.85,  0.26,  0.15,  0.07,
                                     0.045, 0.045, 0.15, 0.0013, 0.112, 0.141, 0.053, 0.053};
-constexpr double kAccelBound[16] = {0.0037,  1.43,    0.212, 0.047, 0.0163, 0.0037, 0.0021, 0.001,
-                                    0.00064, 0.00063, 0.011, 1e-6,  1e-6,   1e-6,   1e-6,   1e-6};
+constexpr double kAccelBound[16] = {0.0037,  1.43,    0.212,  0.047, 0.0163, 0.0037, 0.0021, 0.001,
+                                    0.00064, 0.00063, 0.0021, 1e-6,  1e-6,   1e-6,   1e-6,   1e-6};
 // Heliocentric planets, Mercury to Pluto (bodies 2..9).
 constexpr double kHelioSpeedBound[8] = {6.33, 1.63, 0.64, 0.092, 0.038, 0.013, 0.0062, 0.0072};
 constexpr double kHelioAccelBound[8] = {0.162, 0.0008, 0.001, 1.2e-5, 1e-6, 1e-6, 1e-6, 1e-6};
@@ -538,58 +539,137 @@ bool FindAspectTime(double jd1, double jd2, double jd3, int bodyA, int bodyB, in
 
 namespace {
 
-// Half the span of the speed's central difference, days: wide enough that
-// the places' last digits (some 0.4 arcseconds of noise in Chiron's) do not
-// decide the direction near a turn.
-constexpr double kSpeedHalfStepDays = 0.5;
-// The scan's step, days: shorter than the briefest run of one direction
-// (Mercury's retrograde arc, 19 days at the least), so no turn and back is
-// stepped over.
-constexpr double kStationScanDays = 8;
-constexpr double kStationToleranceDays = 1e-5;  // about a second
+// The scan's longest step, days: shorter than the briefest run of one
+// direction (Mercury's retrograde arc, 19 days at the least), so no turn
+// and back is stepped over.
+constexpr double kTurnScanDays = 8;
+// The scan's shortest step, days: where the rate comes within a day's
+// change of zero the scan still steps a day; a change of sign and back
+// within less (a graze) is passed over, as it moves the angle between two
+// bodies by a few hundredths of a degree at the most.
+constexpr double kTurnScanLeastDays = 1.0;
+constexpr double kTurnToleranceDays = 1e-5;  // about a second
 
-// Motion in longitude at jd, degrees per day, by a central difference.
+// Motion in longitude at jd, degrees per day: the central difference of the
+// chart's daily motion, on the side of a table's end where jd lies.
 double LongitudeRate(BodyLongitudes& longitude, int body, double jd) {
-  const double ahead = longitude(body, jd + kSpeedHalfStepDays);
-  const double behind = longitude(body, jd - kSpeedHalfStepDays);
-  return std::remainder(ahead - behind, 360.0) / (2 * kSpeedHalfStepDays);
+  double before = 0, after = 0;
+  SpeedSampleMoments(body, jd, before, after);
+  return std::remainder(longitude(body, after) - longitude(body, before), 360.0) / (after - before);
+}
+
+// The moment within [a, b] (days; rates ra and rb of opposite signs) at
+// which a smooth rate changes sign, to kTurnToleranceDays: regula falsi
+// with the Illinois halving (Dowell and Jarratt, BIT 11, 1971), each new
+// point kept half the tolerance inside the bracket so that it closes from
+// both sides.
+template <typename Rate>
+double SignChangeWithin(Rate& rate, double a, double ra, double b, double rb,
+                        const BodyLongitudes& longitude) {
+  int kept = 0;  // +1: a kept at the last step, -1: b kept
+  while (std::fabs(b - a) > kTurnToleranceDays && !longitude.exhausted()) {
+    const double inner = kTurnToleranceDays / 2 * (b > a ? 1 : -1);
+    double m = b - rb * (b - a) / (rb - ra);
+    if (!(std::isfinite(m) && (m - (a + inner)) * (m - (b - inner)) <= 0)) m = a + (b - a) / 2;
+    const double rm = rate(m);
+    if ((rm > 0) == (rb > 0)) {
+      b = m, rb = rm;
+      if (kept == 1) ra /= 2;
+      kept = 1;
+    } else {
+      a = m, ra = rm;
+      if (kept == -1) rb /= 2;
+      kept = -1;
+    }
+  }
+  return a + (b - a) / 2;
+}
+
+// The first moment within span days of start, in the search direction, at
+// which rate(t) changes sign. The scan steps as far as the rate, changing
+// by at most accel a day, cannot reach zero (no less than
+// kTurnScanLeastDays, no more than kTurnScanDays); a rate that cannot reach
+// zero within the span at all is not looked at again. The step that holds
+// the change is then narrowed down to about a second.
+template <typename Rate>
+bool FirstSignChange(Rate rate, double accel, double start, int direction, double span,
+                     const BodyLongitudes& longitude, double& result) {
+  double r = rate(start);
+  const bool positiveAtStart = r > 0;
+  double before = start, rBefore = r;
+  for (double travelled = 0; travelled < span && !longitude.exhausted();) {
+    const double reach = std::fabs(r) / accel;
+    if (reach >= span - travelled) return false;  // proved: no change within the span
+    const double step =
+        std::min({std::max(reach, kTurnScanLeastDays), kTurnScanDays, span - travelled});
+    travelled += step;
+    const double after = start + direction * travelled;
+    r = rate(after);
+    if ((r > 0) == positiveAtStart) {
+      before = after, rBefore = r;
+      continue;
+    }
+    result = SignChangeWithin(rate, before, rBefore, after, r, longitude);
+    return true;
+  }
+  return false;
+}
+
+bool SearchableTurn(double start, int direction, double span) {
+  return (direction == 1 || direction == -1) && std::isfinite(start) && std::isfinite(span) &&
+         span > 0;
 }
 
 }  // namespace
+
+double MotionInLongitude(int body, double jd, const AspectSearchFrame& frame) {
+  if (body < 0 || body > 15 || !std::isfinite(jd)) return 0;
+  BodyLongitudes longitude(frame);
+  return LongitudeRate(longitude, body, jd);
+}
 
 // The scan steps the motion's sign over the span and halves the step that
 // holds the first change of sign down to about a second.
 bool FindStation(double start, int body, int direction, double span, double& result,
                  const AspectSearchFrame& frame) {
   result = start;
-  if (body < 0 || body > 15 || (direction != 1 && direction != -1)) return false;
-  if (!std::isfinite(start) || !std::isfinite(span) || !(span > 0)) return false;
+  if (body < 0 || body > 15 || !SearchableTurn(start, direction, span)) return false;
   // Never turning, so not scanned: the Sun and the Moon seen from the Earth,
   // the points of steady motion (Proserpina, Lilith, Selena, the mean
   // nodes) and any planet seen from the Sun.
   if (body == kSun || body == kMoon || body > kChiron || frame.Geocentric == 0) return false;
   BodyLongitudes longitude(frame);
-  const bool forwardAtStart = LongitudeRate(longitude, body, start) > 0;
-  auto turned = [&](double jd) {
-    return (LongitudeRate(longitude, body, jd) > 0) != forwardAtStart;
+  const auto rate = [&](double jd) { return LongitudeRate(longitude, body, jd); };
+  return FirstSignChange(rate, AccelBound(body, frame.Geocentric), start, direction, span,
+                         longitude, result);
+}
+
+// The same scan over the difference of the two motions.
+bool FindMotionsMatch(double start, int bodyA, int bodyB, int direction, double span,
+                      double& result, const AspectSearchFrame& frame) {
+  result = start;
+  if (bodyA < 0 || bodyA > 15 || bodyB < 0 || bodyB > 15 || bodyA == bodyB) return false;
+  if (!SearchableTurn(start, direction, span)) return false;
+  BodyLongitudes longitude(frame);
+  const auto rate = [&](double jd) {
+    double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+    SpeedSampleMoments(bodyA, jd, a0, a1);
+    SpeedSampleMoments(bodyB, jd, b0, b1);
+    if (a0 != b0 || a1 != b1)
+      return LongitudeRate(longitude, bodyA, jd) - LongitudeRate(longitude, bodyB, jd);
+    // one moment for both: from one run where it gives both (the Sun comes
+    // with every body)
+    const bool sunFirst = bodyB == kSun;
+    const int x = sunFirst ? bodyB : bodyA, y = sunFirst ? bodyA : bodyB;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    longitude.Pair(x, y, a0, x0, y0);
+    longitude.Pair(x, y, a1, x1, y1);
+    const double apart = std::remainder((y1 - x1) - (y0 - x0), 360.0) / (a1 - a0);
+    return sunFirst ? apart : -apart;  // motion of A less motion of B
   };
-  double before = start;
-  for (double travelled = 0; travelled < span && !longitude.exhausted();) {
-    const double step = std::min(kStationScanDays, span - travelled);
-    travelled += step;
-    const double after = start + direction * travelled;
-    if (!turned(after)) {
-      before = after;
-      continue;
-    }
-    // the turn lies between before and after
-    double a = before, b = after;
-    while (std::fabs(b - a) > kStationToleranceDays && !longitude.exhausted()) {
-      const double m = a + (b - a) / 2;
-      (turned(m) ? b : a) = m;
-    }
-    result = a + (b - a) / 2;
-    return true;
-  }
-  return false;
+  // the measured largest accelerations, without the margin the aspect
+  // search's proofs take: the scan's steps are a day at the least anyway
+  const double accel =
+      (AccelBound(bodyA, frame.Geocentric) + AccelBound(bodyB, frame.Geocentric)) / kAccelMargin;
+  return FirstSignChange(rate, accel, start, direction, span, longitude, result);
 }

@@ -76,11 +76,24 @@ bool FindAspectTime(double jd1, double jd2, double jd3, int bodyA, int bodyB, in
                     std::uint8_t aFixed, float orb, double& result,
                     const AspectSearchFrame& frame = AspectSearchFrame());
 
+// A body's motion in longitude at jd (chart time scale), degrees per day,
+// taken as the chart takes its daily motions (kSpeedHalfStepDays, the two
+// places on jd's side of a table's end); 0 for a body outside 0..15.
+double MotionInLongitude(int body, double jd, const AspectSearchFrame& frame = AspectSearchFrame());
+
 // Searches from start, forwards (direction +1) or backwards (-1), for the
 // first moment within span days at which the body's motion in longitude
-// changes direction (a station). Returns true and the moment (within a
-// few seconds) in result when found; false when the body keeps its
-// direction over the whole span (the Sun and the Moon, the points that
-// move at a constant rate, any planet seen from the Sun). Bodies 0..15.
+// (MotionInLongitude) changes direction (a station). Returns true and the
+// moment (within a few seconds) in result when found; false when the body
+// keeps its direction over the whole span (the Sun and the Moon, the points
+// that move at a constant rate, any planet seen from the Sun). Bodies 0..15.
 bool FindStation(double start, int body, int direction, double span, double& result,
                  const AspectSearchFrame& frame = AspectSearchFrame());
+
+// Searches from start, as FindStation, for the first moment within span
+// days at which the motions in longitude of bodies A and B (0..15, two
+// different bodies) match: the difference of their motions changes sign,
+// and with it whether the angle between them grows or shrinks. Returns true
+// and the moment (within a few seconds) in result when found.
+bool FindMotionsMatch(double start, int bodyA, int bodyB, int direction, double span,
+                      double& result, const AspectSearchFrame& frame = AspectSearchFrame());

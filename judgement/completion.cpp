@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <optional>
@@ -23,10 +24,11 @@ constexpr int kOpposition = 4;
 constexpr int kLastMajorKind = 8;  // kinds 0..8 count for a perfection of the pair
 constexpr double kNever = std::numeric_limits<double>::infinity();
 constexpr int kEventLines = 6;
-// How far ahead a significator's turn is looked for, days: every planet
-// from Mercury to Pluto, and Chiron, turns within this span (Mars' longest
-// direct run is under 730 days); the other points never turn.
-constexpr double kStationSpan = 800;
+// How far ahead a break of an application is looked for when the meeting
+// itself is not found, days: every planet from Mercury to Pluto, and
+// Chiron, turns within this span (Mars' longest direct run is under 730
+// days).
+constexpr double kBreakSpan = 800;
 
 bool IsSextileOrTrine(int kind) { return kind == kSextile || kind == kTrine; }
 bool IsSquareOrOpposition(int kind) { return kind == kSquare || kind == kOpposition; }
@@ -62,11 +64,13 @@ class Run {
   // ---- timed searches, each made once a run
   std::optional<double> Search(const SearchRequest& q);
   double Exit(int x);
-  double Turn(int x);
-  int TurnsFirst(int x, int y, double t);
+  double ExitBy(int x, double t);
+  double Break(int x, int y, double until);
+  int Breaker(int x, int y, double at);
   double Perf(int x, int y, int kind);
   double Perf(int x, int y) { return Exists(x, y) ? Perf(x, y, K(x, y)) : kNever; }
-  double Meet(int x, int y);
+  double Meet(int x, int y) { return Unbroken(x, y, Perf(x, y)); }
+  double Unbroken(int x, int y, double t);
 
   // ---- events
   void Write(int p1, int p2, int p3, int kind, std::string text, double moment);
@@ -75,9 +79,9 @@ class Run {
   }
   void NewMoonInSign();
   void Pair(int p, int q, bool firstPair);
-  bool Refranation(int p1, int p2);
-  bool ThirdPoints(int p1, int p2);
-  bool ThirdPoint(int p1, int p2, int c);
+  double Refranation(int p1, int p2);
+  bool ThirdPoints(int p1, int p2, double broken);
+  bool ThirdPoint(int p1, int p2, int c, double broken);
   void SunMoonAspect();
   bool DirectPerfection(int p1, int p2);
   void Transfer(int p1, int p2);
@@ -93,14 +97,18 @@ class Run {
   const int option_;  // sign-ruler option
   const int lastThird_;
   CompletionRun out_;
-  std::map<std::tuple<int, int, int, int, int, double, double>, std::optional<double>> searches_;
+  std::map<std::tuple<int, double, int, int, int, int, double, double>, std::optional<double>>
+      searches_;
   std::map<int, double> exits_;  // days, kNever when not found
-  std::vector<int> besieged_;    // points listed as besieged in this run
+  // per pair (lower point first): the days searched from the chart's moment
+  // for a break, and the break found within them (kNever: none)
+  std::map<std::pair<int, int>, std::pair<double, double>> breaks_;
+  std::vector<int> besieged_;  // points listed as besieged in this run
 };
 
 std::optional<double> Run::Search(const SearchRequest& q) {
-  const auto key = std::make_tuple(static_cast<int>(q.What), q.BodyA, q.BodyB, q.AspectKind,
-                                   q.AngleSign, q.Longitude, q.Span);
+  const auto key = std::make_tuple(static_cast<int>(q.What), q.Start, q.BodyA, q.BodyB,
+                                   q.AspectKind, q.AngleSign, q.Longitude, q.Span);
   const auto found = searches_.find(key);
   if (found != searches_.end()) return found->second;
   const std::optional<double> t = search_(q);
@@ -119,20 +127,54 @@ double Run::Exit(int x) {
   return t ? *t : kNever;
 }
 
-// The first moment x turns (its motion changes direction) after the chart's
-// moment; never when it keeps its direction as far as the search looks.
-double Run::Turn(int x) {
-  if (!IsTimedBody(x)) return kNever;
-  const std::optional<double> t = Search(StationRequest(r_.JulianDayUT, x, kStationSpan));
-  return t ? *t : kNever;
+// Exit(x) where it may come by moment t; never where x cannot leave its
+// sign by then, moving at its greatest speed from where it stands to the
+// nearer end of its sign (no search needed).
+double Run::ExitBy(int x, double t) {
+  const double lon = Lon(x), start = 30.0 * SignOf(lon);
+  const double nearer = std::min(lon - start, start + 30.0 - lon);        // degrees
+  const double soonest = nearer / LongitudeSpeedBound(x, r_.Geocentric);  // days
+  if (IsTimedBody(x) && std::isfinite(soonest) && t - r_.JulianDayUT < soonest) return kNever;
+  return Exit(x);
 }
 
-// Which of x and y turns first before moment t, breaking the application
-// of the two (-1 when neither turns before t).
-int Run::TurnsFirst(int x, int y, double t) {
-  const double tx = Turn(x), ty = Turn(y);
-  if (std::min(tx, ty) >= t) return -1;
-  return tx <= ty ? x : y;
+// The first moment after the chart's, before `until`, at which the motions
+// of x and y match: from then on the angle between them, which shrank (or
+// grew), grows (or shrinks), and an application of the two is broken;
+// never when their motions keep their order as far as the search looks.
+double Run::Break(int x, int y, double until) {
+  if (!IsTimedBody(x) || !IsTimedBody(y) || x == y) return kNever;
+  const double span = std::min(until - r_.JulianDayUT, kBreakSpan);
+  if (!(span > 0)) return kNever;
+  const auto pair = std::make_pair(std::min(x, y), std::max(x, y));
+  // a search over a span as long, or one that found the break, answers
+  const auto known = breaks_.find(pair);
+  if (known != breaks_.end()) {
+    const auto [searched, found] = known->second;
+    if (found != kNever) return found < until ? found : kNever;
+    if (searched >= span) return kNever;
+  }
+  const std::optional<double> t =
+      search_(MotionsMatchRequest(r_.JulianDayUT, pair.first, pair.second, span));
+  breaks_[pair] = {span, t ? *t : kNever};
+  return t && *t < until ? *t : kNever;
+}
+
+// Which of x and y broke their application at the moment `at`: the one whose
+// change of motion since the chart's moment did more to bring the
+// difference of their motions to nothing (the one that slowed, stood and
+// turned, not the one that kept its pace). Where a motion cannot be had the
+// faster one at the chart's moment is taken.
+int Run::Breaker(int x, int y, double at) {
+  const double vx = r_.DailyMotion[x], vy = r_.DailyMotion[y];
+  const std::optional<double> ax = Search(MotionRequest(at, x));
+  const std::optional<double> ay = Search(MotionRequest(at, y));
+  if (!ax || !ay) return std::fabs(vx) >= std::fabs(vy) ? x : y;
+  // the difference vy - vx went from its value at the chart to zero: each
+  // body's share of that change, counted towards zero
+  const double towardsZero = vy - vx > 0 ? -1.0 : 1.0;
+  const double byY = (*ay - vy) * towardsZero, byX = -(*ax - vx) * towardsZero;
+  return byX >= byY ? x : y;
 }
 
 // The next moment x and y stand exactly in aspect `kind`, never when the
@@ -152,11 +194,14 @@ double Run::Perf(int x, int y, int kind) {
   return std::min(side(1), side(-1));
 }
 
-// The next moment x and y perfect their aspect in the application they are
-// in: never when either turns first (the meeting after it is another one).
-double Run::Meet(int x, int y) {
-  const double t = Perf(x, y);
-  return TurnsFirst(x, y, t) < 0 ? t : kNever;
+// The meeting of x and y at t (Perf), when it comes in the application they
+// are in: never when the application breaks first (the meeting after the
+// break is another one). A turn that leaves the distance shrinking (the
+// one applied to turns towards the other, or the one that turns still
+// closes on it) breaks nothing. Meet(x, y) is the same for the next meeting.
+double Run::Unbroken(int x, int y, double t) {
+  if (t == kNever) return kNever;
+  return Break(x, y, t) < t ? kNever : t;
 }
 
 void Run::Write(int p1, int p2, int p3, int kind, std::string text, double moment) {
@@ -185,14 +230,15 @@ bool Run::ThirdFilters(int p1, int p2, int c) const {
 // Prohibition and frustration by third point c; true when an event was written.
 // Only a third point applying to the significator it meets prohibits or
 // frustrates; one separating from it has passed it by. A meeting after
-// either party turns is none.
-bool Run::ThirdPoint(int p1, int p2, int c) {
+// that application breaks is none, and nothing comes between the pair
+// after their own application has broken (at `broken`).
+bool Run::ThirdPoint(int p1, int p2, int c, double broken) {
   const int q0 = lists_.Querent[0], s0 = lists_.Quesited[0];
   const float d1 = Deg(p1), d2 = Deg(p2), dC = Deg(c);
   const bool moonBetweenSignificators =
       p1 == kBodyMoon && ((c == q0 && s0 == p2) || (q0 == p2 && c == s0));
   auto event = [&](int kind, int entry, double moment) {
-    if (moment == kNever) return false;  // not found: no event
+    if (moment == kNever || moment >= broken) return false;  // none before the pair's break
     Write(p1, p2, c, kind, UiEntry(ui_, entry) + PairText(p1, p2, c), moment);
     return true;
   };
@@ -223,7 +269,7 @@ bool Run::ThirdPoint(int p1, int p2, int c) {
   // behind both
   if (Exists(p1, c) && d1 < d2 && dC < d1 && dC < d2) {
     const double t = Meet(p1, p2), tc = Meet(p1, c);
-    if (Applying(p1, c) && tc < t && tc < Exit(p1) && tc < Exit(p2) &&
+    if (Applying(p1, c) && tc < t && tc < ExitBy(p1, tc) && tc < ExitBy(p2, tc) &&
         !(IsSunMoon(c, p1) && IsSextileOrTrine(K(p1, c))) &&
         (c != kBodyMoon || IsSquareOrOpposition(K(p1, kBodyMoon))))
       return event(kFrustration, kEntryFrustration, tc);
@@ -231,29 +277,24 @@ bool Run::ThirdPoint(int p1, int p2, int c) {
   return false;
 }
 
-// Refranation: the pair applies to its aspect, but one of the two turns
-// before it perfects, and the application is broken. The event names the
-// one that turns and carries the moment it turns; true when written (the
-// pair is then done: nothing is prohibited, frustrated or perfected of an
-// application that does not come about).
-bool Run::Refranation(int p1, int p2) {
+// Refranation: the pair applies to its aspect, but before it perfects the
+// distance to it stops shrinking (one of the two slows, stands and turns
+// away, or turns and outruns the other): the application is broken. A turn
+// that leaves the distance shrinking to the exact aspect refrains from
+// nothing. Returns the moment of the break, never when there is none.
+double Run::Refranation(int p1, int p2) {
   const int k = K(p1, p2);
-  if (!(k >= 0 && k <= kLastMajorKind && Enabled(p1, p2) && Applying(p1, p2))) return false;
+  if (!(k >= 0 && k <= kLastMajorKind && Enabled(p1, p2) && Applying(p1, p2))) return kNever;
   const double t = Perf(p1, p2);
-  if (t == kNever) return false;
-  const int turning = TurnsFirst(p1, p2, t);
-  if (turning < 0) return false;
-  Write(p1, p2, turning, kRefranation,
-        UiEntry(ui_, kEntryRefranation) + " " + Name(p1) + " - " + Name(p2) + ": " + Name(turning) +
-            " " + UiEntry(ui_, kEntryTurnsBeforeAspect),
-        Turn(turning));
-  return true;
+  if (t == kNever) return kNever;
+  const double broken = Break(p1, p2, t);
+  return broken < t ? broken : kNever;
 }
 
-bool Run::ThirdPoints(int p1, int p2) {
+bool Run::ThirdPoints(int p1, int p2, double broken) {
   bool any = false;
   for (int c = 0; c <= lastThird_; ++c)
-    if (ThirdFilters(p1, p2, c) && ThirdPoint(p1, p2, c)) any = true;
+    if (ThirdFilters(p1, p2, c) && ThirdPoint(p1, p2, c, broken)) any = true;
   return any;
 }
 
@@ -278,7 +319,7 @@ bool Run::DirectPerfection(int p1, int p2) {
   const int k = K(p1, p2);
   if (!(k >= 0 && k <= kLastMajorKind && Enabled(p1, p2) && Applying(p1, p2))) return false;
   const double t = Meet(p1, p2);
-  if (t == kNever || (t > Exit(p1) && t > Exit(p2))) return false;
+  if (t == kNever || (t > ExitBy(p1, t) && t > ExitBy(p2, t))) return false;
   const bool moonSecond = lists_.Querent[1] == kBodyMoon || lists_.Quesited[1] == kBodyMoon;
   if (!(IsSunMoon(p1, p2) && (IsSextileOrTrine(k) || moonSecond)))
     Write(p1, p2, 0, kPerfection, Name(p1) + " " + r_.AspectNames[k + 1] + " " + Name(p2), t);
@@ -295,14 +336,10 @@ void Run::Transfer(int p1, int p2) {
     if (c == p1 || c == p2 || !Enabled(p1, c) || !Enabled(p2, c)) continue;
     if (Applying(p1, c) == Applying(p2, c)) continue;
     const float d1 = Deg(p1), d2 = Deg(p2), dC = Deg(c);
-    double t;
-    if (d1 < dC && dC < d2)
-      t = Meet(c, p2);
-    else if (d2 < dC && dC < d1)
-      t = Meet(c, p1);
-    else
-      continue;
-    if (t != kNever && t <= Exit(p1)) {
+    const int met = d1 < dC && dC < d2 ? p2 : d2 < dC && dC < d1 ? p1 : -1;
+    if (met < 0) continue;
+    const double t = Meet(c, met);
+    if (t != kNever && t <= ExitBy(p1, t)) {
       Write(p1, p2, c, kTransferOfLight, UiEntry(ui_, kEntryTransfer) + PairText(p1, p2, c), t);
       return;
     }
@@ -324,10 +361,11 @@ void Run::GatheredLight(int p1, int p2, int kind) {
         collection ? Deg(c) > Deg(p1) && Deg(c) > Deg(p2) && speed < speed1 && speed < speed2
                    : Deg(c) < Deg(p1) && Deg(c) < Deg(p2) && speed > speed1 && speed > speed2;
     if (!placed) continue;
+    // each meeting unbroken and before the significator leaves its sign
     const double t = collection ? Meet(p1, c) : Meet(c, p1);
-    if (t == kNever || t > Exit(p1)) continue;
+    if (t == kNever || t > ExitBy(p1, t)) continue;
     const double tc = collection ? Meet(p2, c) : Meet(c, p2);
-    if (tc == kNever || tc > Exit(p2)) continue;
+    if (tc == kNever || tc > ExitBy(p2, tc)) continue;
     const int entry = collection ? kEntryCollection : kEntryTranslation;
     Write(p1, p2, c, kind, UiEntry(ui_, entry) + PairText(p1, p2, c), t);
     return;
@@ -341,7 +379,7 @@ void Run::LatePerfection(int p1, int p2) {
   if (!out_.Events.empty()) return;
   if (!(k >= 0 && k <= kLastMajorKind && Enabled(p1, p2) && Applying(p1, p2))) return;
   const double t = Meet(p1, p2);
-  if (t != kNever && Exit(p1) < t && Exit(p2) < t)
+  if (t != kNever && ExitBy(p1, t) < t && ExitBy(p2, t) < t)
     Write(p1, p2, 0, kLatePerfection, UiEntry(ui_, kEntryLatePerfection), t);
 }
 
@@ -379,8 +417,25 @@ void Run::Pair(int p, int q, bool firstPair) {
   }
   int p1 = std::min(p, q), p2 = std::max(p, q);
   if (p1 == kBodySun && p2 == kBodyMoon) std::swap(p1, p2);
-  if (Refranation(p1, p2)) return;
-  if (ThirdPoints(p1, p2)) return;
+  // The first event in time decides: a third point that meets one of the
+  // pair before their application breaks is listed, then the break itself,
+  // which names the one whose change of motion broke it and carries its
+  // moment; the pair is then done (nothing perfects of an application that
+  // does not come about).
+  const std::size_t first = out_.Events.size();
+  const double broken = Refranation(p1, p2);
+  const bool thirds = ThirdPoints(p1, p2, broken);
+  if (broken != kNever) {
+    const int breaker = Breaker(p1, p2, broken);
+    Write(p1, p2, breaker, kRefranation,
+          UiEntry(ui_, kEntryRefranation) + " " + Name(p1) + " - " + Name(p2) + ": " +
+              Name(breaker) + " " + UiEntry(ui_, kEntryTurnsBeforeAspect),
+          broken);
+  }
+  std::stable_sort(
+      out_.Events.begin() + static_cast<std::ptrdiff_t>(first), out_.Events.end(),
+      [](const CompletionEvent& a, const CompletionEvent& b) { return a.Moment < b.Moment; });
+  if (broken != kNever || thirds) return;
   if (DirectPerfection(p1, p2)) return;
   Transfer(p1, p2);
   GatheredLight(p1, p2, kCollection);

@@ -24,12 +24,14 @@ enum CompletionKind : int {
   kFrustration = 8,      // a third point interposes
   kSiege = 9,            // a significator besieged by malefics
   kSunMoonAspect = 10,   // sextile or trine of the Sun and the Moon before either leaves its sign
-  kRefranation = 11,     // one of the pair turns before their aspect perfects
+  kRefranation = 11,     // the pair's application breaks before their aspect perfects
 };
 
 // One event. Point3 is 0 for the kinds 1, 5, 7 and 10; for kind 9 the pair
 // and, as third point, the besieged point itself; for kind 11 the pair and,
-// as third point, the one of them that turns, with the moment it turns.
+// as third point, the one of them whose change of motion broke their
+// application, with the moment it broke (their motions matched, and the
+// distance to the aspect stopped shrinking).
 struct CompletionEvent {
   int Point1 = 0;  // chart point 0..17
   int Point2 = 0;
@@ -51,7 +53,8 @@ struct SkippedPair {
 };
 
 struct CompletionRun {
-  std::vector<CompletionEvent> Events;  // in the order found
+  std::vector<CompletionEvent> Events;  // in the order found; a pair's prohibitions,
+                                        // frustrations and refranation in time order
   std::vector<SkippedPair> Skipped;     // pairs left out, in slot order
 };
 

@@ -35,12 +35,36 @@ SearchRequest StationRequest(double start, int body, double span) {
   return r;
 }
 
+SearchRequest MotionsMatchRequest(double start, int a, int b, double span) {
+  SearchRequest r;
+  r.What = SearchRequest::kMotionsMatch;
+  r.Start = start;
+  r.BodyA = a;
+  r.BodyB = b;
+  r.Span = span;
+  return r;
+}
+
+SearchRequest MotionRequest(double jd, int body) {
+  SearchRequest r;
+  r.What = SearchRequest::kMotion;
+  r.Start = jd;
+  r.BodyA = r.BodyB = body;
+  return r;
+}
+
 TimedSearch EngineSearch(const AspectSearchFrame& frame) {
   return [frame](const SearchRequest& r) -> std::optional<double> {
     double found = 0;
     bool ok = false;
+    if (r.What == SearchRequest::kMotion) {
+      if (!IsTimedBody(r.BodyB) || !std::isfinite(r.Start)) return std::nullopt;
+      return MotionInLongitude(r.BodyB, r.Start, frame);
+    }
     if (r.What == SearchRequest::kStation) {
       ok = FindStation(r.Start, r.BodyB, 1, r.Span, found, frame);
+    } else if (r.What == SearchRequest::kMotionsMatch) {
+      ok = FindMotionsMatch(r.Start, r.BodyA, r.BodyB, 1, r.Span, found, frame);
     } else if (r.What == SearchRequest::kLongitude) {
       // a fixed longitude as body A, held where it is
       ok = FindAspectTime(r.Start, r.Start, r.Start, r.BodyB, r.BodyB, 0,

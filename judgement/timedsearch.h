@@ -12,9 +12,13 @@
 // One search, always forward in time from Start.
 struct SearchRequest {
   enum Kind {
-    kPerfection,  // body B reaches AngleSign x angle of AspectKind from body A, both moving
-    kLongitude,   // body B reaches the fixed Longitude (A unused)
-    kStation,     // body B turns: its motion in longitude changes direction (A unused)
+    kPerfection,    // body B reaches AngleSign x angle of AspectKind from body A, both moving
+    kLongitude,     // body B reaches the fixed Longitude (A unused)
+    kStation,       // body B turns: its motion in longitude changes direction (A unused)
+    kMotionsMatch,  // the motions of A and B match: the angle between them stops
+                    // shrinking or growing (within Span)
+    kMotion,        // not a search: body B's motion in longitude at Start, degrees per day,
+                    // taken as the chart's daily motion is
   };
   Kind What = kPerfection;
   double Start = 0;      // days, Julian day on the chart time scale
@@ -23,17 +27,25 @@ struct SearchRequest {
   int AspectKind = 0;    // 0..29 (kPerfection)
   int AngleSign = 1;     // +1 or -1 (kPerfection)
   double Longitude = 0;  // degrees [0, 360) (kLongitude)
-  double Span = 0;       // days after Start within which to look (kStation)
+  double Span = 0;       // days after Start within which to look (kStation, kMotionsMatch)
 };
 
 // A station request: the first turn of body within span days of start.
 SearchRequest StationRequest(double start, int body, double span);
 
+// A request for the first moment within span days of start at which the
+// motions of a and b match.
+SearchRequest MotionsMatchRequest(double start, int a, int b, double span);
+
+// A request for body's motion at the moment jd.
+SearchRequest MotionRequest(double jd, int body);
+
 // A perfection request: b at sign x angle of `kind` from a, from start on.
 SearchRequest PerfectionRequest(double start, int a, int b, int kind, int sign);
 
 // The moment found (Julian day, chart time scale), or nothing when the
-// search could not reach its target within its bound: "no event".
+// search could not reach its target within its bound: "no event"; for
+// kMotion the motion asked for.
 using TimedSearch = std::function<std::optional<double>(const SearchRequest&)>;
 
 // The engine's search: FindAspectTime forward from Start with orb 0,

@@ -10,8 +10,8 @@ join without a step. The engine evaluates them for position and velocity and
 takes the apparent place itself, as for the other planets; the frame of date
 is fitted, so no precession model of ours enters.
 
-Span: 1 January 1800 to 1 January 2201 (Terrestrial Time), inside the files
-of swe-basic-data (1800-2399).
+Span: 1 January 1800 to 1 January 2400 (Terrestrial Time), the whole span of
+the files of swe-basic-data.
 
 Run from the repository root:  /usr/bin/python3 scripts/factory/make_body_tables.py
 It prints, per body, the largest distance between the table and the
@@ -30,14 +30,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import reference_ephemeris as eph  # noqa: E402
 
 FIRST_JD = 2378496.5  # 1800-01-01 0h
-LAST_JD = 2524958.5  # 2201-01-01 0h
+LAST_JD = 2597641.5  # 2400-01-01 0h
 ARCSEC_PER_RAD = 206264.806
 
 # name, body, segments, degree, least geocentric distance (AU)
 BODIES = [
-    ("kNeptuneTable", eph.NEPTUNE, 20, 14, 28.7),
-    ("kPlutoTable", eph.PLUTO, 20, 14, 28.0),
-    ("kChironTable", eph.CHIRON, 100, 12, 7.3),
+    ("kNeptuneTable", eph.NEPTUNE, 30, 14, 28.7),
+    ("kPlutoTable", eph.PLUTO, 30, 14, 28.0),
+    ("kChironTable", eph.CHIRON, 150, 12, 7.3),
 ]
 
 FLAGS = eph.FILES | eph.HELIOCENTRIC | eph.GEOMETRIC | eph.NO_NUTATION | eph.RECTANGULAR

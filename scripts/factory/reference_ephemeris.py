@@ -17,6 +17,7 @@ CHIRON = 15
 
 # flags of the library
 FILES = 2  # the DE431-based files
+MOSHIER = 4  # the library's own analytical ephemeris (Moshier's fit to DE404)
 HELIOCENTRIC = 8
 GEOMETRIC = 16  # no light time, aberration or light deflection
 NO_NUTATION = 64  # mean equinox of date
@@ -57,4 +58,15 @@ def calc(jd, body, flags):
     if body != MEAN_NODE and (ret & 7) != FILES:
         raise RuntimeError("body %d at %.2f: not from the ephemeris files (%s)" %
                            (body, jd, error.value.decode()))
+    return list(out)
+
+
+def calc_moshier(jd, body, flags):
+    """As calc, from the library's analytical ephemeris, which needs no files
+    and spans -3000..+3000 (not Chiron)."""
+    out = (ctypes.c_double * 6)()
+    error = ctypes.create_string_buffer(256)
+    ret = _library().swe_calc(jd, body, flags | MOSHIER, out, error)
+    if ret < 0 or (ret & 7) != MOSHIER:
+        raise RuntimeError("body %d at %.2f: %s" % (body, jd, error.value.decode()))
     return list(out)

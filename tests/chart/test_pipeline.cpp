@@ -677,3 +677,35 @@ TEST(MarkedQuantities, FollowEveryRecomputationWithoutADrawing) {
   EXPECT_GT(swapsOffered, 0);
   EXPECT_LT(swapsOffered, 90);
 }
+
+// Within an hour of either end of the tables of Neptune, Pluto and Chiron
+// (1 January 1800 and 1 January 2400, 0h TT) the daily motion is taken on
+// the chart's side of the end: it stays within a hundredth of a degree a
+// day of the motion three hours further from the end (a difference across
+// the step between the table and the theory beyond it gives hundreds of
+// degrees a day), and the retrograde flag goes with it.
+TEST(DailyMotion, TakenOnTheChartsSideOfTheTablesEnds) {
+  constexpr double kContinuityDegPerDay = 0.01;
+  constexpr double kFarDays = 3.0 / 24;
+  constexpr double kMinute = 1.0 / 1440;
+  constexpr double kFirst = 2378496.5, kLast = 2597641.5;  // the tables cover both ends
+  for (const double end : {kFirst, kLast}) {
+    for (const double offset : {-50 * kMinute, -kMinute, 0.0, kMinute, 50 * kMinute}) {
+      // further from the end on the chart's side of it
+      const bool later = end == kFirst ? offset >= 0 : offset > 0;
+      auto nearChart = std::make_unique<ChartRecord>(), farChart = std::make_unique<ChartRecord>();
+      ChartRecord &near = *nearChart, &far = *farChart;
+      InitChartRecord(near, {}, 0);
+      InitChartRecord(far, {}, 0);
+      near.JulianDayUT = end + offset;
+      far.JulianDayUT = end + offset + (later ? kFarDays : -kFarDays);
+      CalcSpeeds(near);
+      CalcSpeeds(far);
+      for (const int b : {kNeptune, kPluto, kChiron}) {
+        SCOPED_TRACE(::testing::Message() << "body " << b << " at " << near.JulianDayUT);
+        EXPECT_NEAR(near.DailyMotion[b], far.DailyMotion[b], kContinuityDegPerDay);
+        EXPECT_EQ(near.Retrograde[b], far.Retrograde[b]);
+      }
+    }
+  }
+}

@@ -5,8 +5,11 @@
 // aberration of its own computation (apparent_support.h) before comparing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,7 +61,7 @@ constexpr double kLatitudeArcsec = 2.5;
 // published series reach a few arcseconds for Mercury to Jupiter; the
 // outer planets' series drift further from a modern ephemeris: Saturn to
 // about 6", Uranus 7". Neptune, Pluto and Chiron come from tables fitted to
-// a modern ephemeris over 1800-2200, well within an arcsecond.
+// a modern ephemeris over 1800-2400, well within an arcsecond.
 constexpr Tolerance kTolerances[] = {
     {kSun, 1900, 2100, 0.6, 1e-5},     {kMoon, 1900, 2100, 10.0, 1e-4},
     {kMercury, 1900, 2100, 5.0, 1e-4}, {kVenus, 1900, 2100, 5.0, 1e-4},
@@ -235,3 +238,56 @@ TEST(BodyFrames, LongitudesInRangeOverCenturies) {
 }
 
 }  // namespace
+
+// Outside the tables (before 1800 and after 2400): Neptune and Pluto on
+// their series against the reference library's analytical ephemeris over
+// 1000-1790 and 2410-2990, Chiron on its fixed ellipse against the
+// reference files just beyond the tables' ends (tests/data/outside_tables.tsv,
+// made by scripts/factory/make_outside_checks.py). The largest errors are
+// printed; the bounds are those the README states: Chiron's ellipse is 31
+// degrees off at 1800 and on the far side of the sky by 2400.
+TEST(OutsideTheTables, ErrorsWithinWhatTheReadmeStates) {
+  struct Bound {
+    int body;
+    double fromYear, toYear;
+    double degrees;
+  };
+  constexpr Bound kBounds[] = {
+      {kNeptune, 1000, 1800, 0.15}, {kNeptune, 2400, 3000, 0.3}, {kPluto, 1500, 1800, 2.6},
+      {kPluto, 1000, 1500, 6.5},    {kPluto, 2400, 2600, 1.5},   {kPluto, 2600, 3000, 2.0},
+      {kChiron, 1000, 1800, 32},    {kChiron, 2400, 3000, 160},
+  };
+  std::ifstream in(std::string(HORARY_TEST_DATA) + "/outside_tables.tsv");
+  std::string line;
+  double worst[std::size(kBounds)] = {};
+  int counted[std::size(kBounds)] = {};
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream s(line);
+    double jd = 0, lon = 0;
+    int body = 0;
+    s >> jd >> body >> lon;
+    ASSERT_TRUE(s) << line;
+    ++rows;
+    BodyPositions p;
+    p.Selector = body;
+    p.T = (jd - 2451545.0) / 36525.0;
+    CalcBodies(p);
+    const double error = std::fabs(std::remainder(p.Longitude[body] - lon, 360.0));
+    const double year = 2000 + (jd - 2451545.0) / 365.2425;  // Gregorian years
+    for (std::size_t i = 0; i < std::size(kBounds); ++i) {
+      const Bound& b = kBounds[i];
+      if (b.body != body || year < b.fromYear || year >= b.toYear) continue;
+      worst[i] = std::max(worst[i], error);
+      ++counted[i];
+      EXPECT_LT(error, b.degrees) << "body " << body << " in " << year;
+    }
+  }
+  EXPECT_EQ(rows, 142);
+  for (std::size_t i = 0; i < std::size(kBounds); ++i) {
+    EXPECT_GT(counted[i], 0) << "no row for bound " << i;
+    std::printf("body %d, %.0f-%.0f: largest error %.3f deg\n", kBounds[i].body,
+                kBounds[i].fromYear, kBounds[i].toYear, worst[i]);
+  }
+}

@@ -438,7 +438,8 @@ TEST(AspectSearch, AnAspectJustPassedIsNoMeeting) {
 
 // The first turn from random starts: the motion before it keeps the
 // direction it had at the start (the test's own scan, a day a step), and
-// changes a little after it. Every planet turns within the span; the Sun,
+// changes a little after it, and the motion a chart takes (MotionInLongitude)
+// changes sign at it. Every planet turns within the span; the Sun,
 // the Moon and the points of constant motion never do. The motion is taken
 // over a day, which Chiron's few tenths of an arcsecond of noise do not
 // turn round.
@@ -467,6 +468,10 @@ TEST(StationSearch, FirstTurnOfEachBody) {
         ASSERT_EQ(rate(body, t) > 0, forward) << where << ": turns earlier, at " << t;
       EXPECT_EQ(rate(body, turn - dir * kAside) > 0, forward) << where;
       EXPECT_NE(rate(body, turn + dir * kAside) > 0, forward) << where;
+      // the motion a chart takes changes sign within seconds of the turn
+      constexpr double kSeconds = 10.0 / 86400;
+      EXPECT_EQ(MotionInLongitude(body, turn - dir * kSeconds) > 0, forward) << where;
+      EXPECT_NE(MotionInLongitude(body, turn + dir * kSeconds) > 0, forward) << where;
     }
   }
   double turn = 0;

@@ -1,7 +1,7 @@
-// An independent search of the tests' own for the moment two bodies perfect
-// an aspect: the engine's longitudes scanned forward in fixed steps, a change
-// of sign of the distance from the exact aspect bracketed and halved down to
-// a second.
+// Independent searches of the tests' own on the engine's longitudes: the
+// moment two bodies perfect an aspect, and the moment their motions match
+// (an application between them breaks), each scanned forward in fixed steps,
+// a change of sign bracketed and halved down to a second.
 #pragma once
 
 #include <algorithm>
@@ -59,6 +59,35 @@ inline std::optional<double> FirstPerfection(int a, int b, double angle, double 
     }
   }
   return best;
+}
+
+// Motion of b less the motion of a, degrees per day, at jd: a central
+// difference over kRateHalfDays either side (half the chart's span).
+inline double RelativeMotion(int a, int b, double jd) {
+  constexpr double kRateHalfDays = 1.0 / 48;
+  const auto apart = [&](double t) { return BodyLongitude(b, t) - BodyLongitude(a, t); };
+  return std::remainder(apart(jd + kRateHalfDays) - apart(jd - kRateHalfDays), 360.0) /
+         (2 * kRateHalfDays);
+}
+
+// The first moment after start, before end, at which the motions of a and b
+// match (their relative motion changes sign); nothing when they keep their
+// order.
+inline std::optional<double> FirstMotionMatch(int a, int b, double start, double end) {
+  constexpr double kStepDays = 0.25;  // shorter than any run of one order of two planets' motions
+  const bool aheadAtStart = RelativeMotion(a, b, start) > 0;
+  const auto turned = [&](double t) { return (RelativeMotion(a, b, t) > 0) != aheadAtStart; };
+  for (double t0 = start; t0 < end; t0 += kStepDays) {
+    const double t1 = std::min(t0 + kStepDays, end);
+    if (!turned(t1)) continue;
+    double lo = t0, hi = t1;
+    while (hi - lo > 1.0 / 86400) {
+      const double mid = 0.5 * (lo + hi);
+      (turned(mid) ? hi : lo) = mid;
+    }
+    return lo;
+  }
+  return std::nullopt;
 }
 
 }  // namespace horary_test

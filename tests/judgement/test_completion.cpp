@@ -5,6 +5,7 @@
 // charts against the tests' own scan of the engine's positions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <random>
 
@@ -198,45 +199,51 @@ TEST(CompletionScripted, APerfectionNotFoundIsNoEvent) {
 
 // Lilly's refranation (Christian Astrology, p. 111): Mars in 7 deg Aries
 // applies to Saturn in 12 deg, but turns retrograde in the 10th degree before
-// he reaches him. The application is broken: the event names the one that
-// turns and the moment it turns, and the meeting after the turn is no
-// perfection, early or late. A turn after the meeting breaks nothing; the
-// slower one turning first refrains as well.
+// he reaches him. The application breaks where their motions match: the
+// event carries that moment and names the one whose motion changed to bring
+// it about (Mars slowing to Saturn's pace, or Saturn speeding to Mars'), and
+// the meeting after it is no perfection, early or late. Motions that match
+// only after the meeting break nothing.
 TEST(CompletionScripted, LillysMarsTurningBeforeSaturnRefrains) {
   auto c = PlainChart();
   c->EclipticLongitude[kBodyMars] = 7;
   c->EclipticLongitude[kBodySaturn] = 12;
+  c->DailyMotion[kBodyMars] = 0.5;
+  c->DailyMotion[kBodySaturn] = 0.1;
   SetAspect(*c, kBodyMars, kBodySaturn, 0, true);
   RankPoints(*c);
   ScriptedSearch s;
   s.Reach(kBodyMars, 30, kJd + 400);
   s.Reach(kBodySaturn, 30, kJd + 600);
-  s.Perfect(kBodyMars, kBodySaturn, 0, 1, kJd + 200);  // after Mars has turned twice
+  s.Perfect(kBodyMars, kBodySaturn, 0, 1, kJd + 200);  // after the break
   const auto run = [&] {
     return FindCompletionEvents(*c, Lists({kBodySaturn}, {kBodyMars}), kSevenPlanets,
                                 NumberedEntries(), s.Callable());
   };
   struct Case {
-    double MarsTurns, SaturnTurns;  // days after the chart, 0: not within the search's span
-    int Kind, Turning;
+    double Match;                 // days after the chart, 0: never
+    double MarsThen, SaturnThen;  // degrees per day at the match
+    int Kind, Named;
     double Moment;  // days after the chart
   };
   for (const Case& k :
-       {Case{10, 0, kRefranation, kBodyMars, 10}, Case{10, 150, kRefranation, kBodyMars, 10},
-        Case{0, 150, kRefranation, kBodySaturn, 150}, Case{250, 0, kPerfection, 0, 200},
-        Case{0, 0, kPerfection, 0, 200}}) {
-    s.Turn(kBodyMars, k.MarsTurns ? std::optional<double>(kJd + k.MarsTurns) : std::nullopt);
-    s.Turn(kBodySaturn, k.SaturnTurns ? std::optional<double>(kJd + k.SaturnTurns) : std::nullopt);
+       {Case{10, 0.1, 0.1, kRefranation, kBodyMars, 10},
+        Case{150, 0.45, 0.45, kRefranation, kBodySaturn, 150},
+        Case{250, 0.1, 0.1, kPerfection, 0, 200}, Case{0, 0.1, 0.1, kPerfection, 0, 200}}) {
+    SCOPED_TRACE(::testing::Message() << "match " << k.Match);
+    s.Match(kBodyMars, kBodySaturn, k.Match ? std::optional<double>(kJd + k.Match) : std::nullopt);
+    s.Motion(kBodyMars, k.MarsThen);
+    s.Motion(kBodySaturn, k.SaturnThen);
     const CompletionRun r = run();
-    ASSERT_EQ(r.Events.size(), 1u) << k.MarsTurns << " " << k.SaturnTurns;
+    ASSERT_EQ(r.Events.size(), 1u);
     const CompletionEvent& e = r.Events[0];
     EXPECT_EQ(e.Kind, k.Kind);
     EXPECT_EQ(e.Point1, kBodyMars);
     EXPECT_EQ(e.Point2, kBodySaturn);
-    EXPECT_EQ(e.Point3, k.Turning);
+    EXPECT_EQ(e.Point3, k.Named);
     EXPECT_DOUBLE_EQ(e.Moment, kJd + k.Moment);
     if (e.Kind == kRefranation) {
-      const std::string who = "p" + std::to_string(k.Turning);
+      const std::string who = "p" + std::to_string(k.Named);
       EXPECT_EQ(e.Text, "e" + std::to_string(kEntryRefranation) + " p4 - p6: " + who + " e" +
                             std::to_string(kEntryTurnsBeforeAspect));
       EXPECT_EQ(CompletionDetailPoints(e), (std::vector<int>{kBodyMars, kBodySaturn}));
@@ -245,10 +252,10 @@ TEST(CompletionScripted, LillysMarsTurningBeforeSaturnRefrains) {
   // the same once both have left their signs: no late perfection either
   s.Reach(kBodyMars, 30, kJd + 100);
   s.Reach(kBodySaturn, 30, kJd + 120);
-  s.Turn(kBodyMars, kJd + 10);
+  s.Match(kBodyMars, kBodySaturn, kJd + 10);
   ASSERT_EQ(run().Events.size(), 1u);
   EXPECT_EQ(run().Events[0].Kind, kRefranation);
-  s.Turn(kBodyMars, std::nullopt);
+  s.Match(kBodyMars, kBodySaturn, std::nullopt);
   ASSERT_EQ(run().Events.size(), 1u);
   EXPECT_EQ(run().Events[0].Kind, kLatePerfection);
 }
@@ -425,23 +432,64 @@ double MomentTolerance(const Meeting& m, double at) {
   return std::max(kMomentTolDays, rate > 0 ? kArcsecond / rate : kMomentTolDays);
 }
 
-// Whether a body's motion in longitude has one direction over the day
-// before the moment and the other over the day after it: the moment of a
-// turn, to within half a day.
-bool TurnsAt(int body, double at) {
-  constexpr double kAside = 0.5, kHalf = 0.5;  // days
-  const auto rate = [body](double t) {
-    return std::remainder(
-        horary_test::BodyLongitude(body, t + kHalf) - horary_test::BodyLongitude(body, t - kHalf),
-        360.0);
+// Whether the motions of a and b match at the moment `at`: their relative
+// motion has one sign a little before it and the other a little after.
+bool MotionsMatchAt(int a, int b, double at) {
+  constexpr double kAside = 0.02;  // days, half an hour
+  return (horary_test::RelativeMotion(a, b, at - kAside) > 0) !=
+         (horary_test::RelativeMotion(a, b, at + kAside) > 0);
+}
+
+// The applications an event says come about, each with the moment of its
+// meeting by the scan: the pair's own for a perfection, the third point's
+// with each of the pair for a collection or translation, and the third
+// point's with the one it meets (at the event's moment) for a transfer.
+std::vector<std::pair<Meeting, double>> ApplicationsOf(const ChartRecord& c,
+                                                       const CompletionEvent& e) {
+  std::vector<std::pair<Meeting, double>> out;
+  const auto add = [&](int a, int b) {
+    const int k = c.AspectKind[a][b];
+    if (k < 0 || k >= kAspectKindCount) return;
+    const Meeting m{a, b, kAspectAngle[k]};
+    const auto t = FirstPerfection(a, b, m.angle, c.JulianDayUT, 400);
+    if (t) out.push_back({m, *t});
   };
-  return (rate(at - kAside) > 0) != (rate(at + kAside) > 0);
+  if (e.Kind == kPerfection) add(e.Point1, e.Point2);
+  if (e.Kind == kCollection || e.Kind == kTranslation) {
+    add(e.Point1, e.Point3);
+    add(e.Point2, e.Point3);
+  }
+  if (e.Kind == kTransferOfLight) {
+    for (const int p : {e.Point1, e.Point2}) {
+      const int k = c.AspectKind[p][e.Point3];
+      if (k < 0 || k >= kAspectKindCount) continue;
+      const auto t = FirstPerfection(p, e.Point3, kAspectAngle[k], c.JulianDayUT, 400);
+      if (t && std::fabs(*t - e.Moment) < MomentTolerance({p, e.Point3, kAspectAngle[k]}, *t))
+        out.push_back({{p, e.Point3, kAspectAngle[k]}, *t});
+    }
+  }
+  return out;
+}
+
+// Checks that every application an event says comes about is reached with
+// the distance shrinking all the way: the two bodies' motions do not match
+// between the chart's moment and their meeting.
+::testing::AssertionResult ReachedUnbroken(const ChartRecord& c, const CompletionEvent& e) {
+  for (const auto& [m, at] : ApplicationsOf(c, e)) {
+    const auto broken = horary_test::FirstMotionMatch(m.a, m.b, c.JulianDayUT, at);
+    if (broken)
+      return ::testing::AssertionFailure()
+             << "kind " << e.Kind << ": " << m.a << "-" << m.b << " meet at " << at
+             << " after their application breaks at " << *broken;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Checks an event's moment against the scan: the first perfection of one of
 // its pairs after the chart's moment falls within a minute of it (or
 // the time a slow pair takes to move an arcsecond). A refranation's moment
-// is the turn of the one named, and the pair does not perfect before it.
+// is the first moment the pair's motions match, one of the pair is named,
+// and the pair does not perfect before it.
 ::testing::AssertionResult MomentAgrees(const ChartRecord& c, const CompletionEvent& e) {
   if (e.Kind == kSiege) {
     if (e.Moment == c.JulianDayUT) return ::testing::AssertionSuccess();
@@ -450,8 +498,10 @@ bool TurnsAt(int body, double at) {
   if (e.Kind == kRefranation) {
     if (e.Point3 != e.Point1 && e.Point3 != e.Point2)
       return ::testing::AssertionFailure() << "refrains: " << e.Point3 << " of neither";
-    if (!TurnsAt(e.Point3, e.Moment))
-      return ::testing::AssertionFailure() << e.Point3 << " does not turn at " << e.Moment;
+    if (!MotionsMatchAt(e.Point1, e.Point2, e.Moment))
+      return ::testing::AssertionFailure() << "the motions do not match at " << e.Moment;
+    if (horary_test::FirstMotionMatch(e.Point1, e.Point2, c.JulianDayUT, e.Moment - kMinute))
+      return ::testing::AssertionFailure() << "the motions match before " << e.Moment;
     for (const Meeting& m : MeetingsOf(c, e))
       if (FirstPerfection(m.a, m.b, m.angle, c.JulianDayUT, e.Moment - c.JulianDayUT))
         return ::testing::AssertionFailure() << "the pair meets before the turn";
@@ -522,19 +572,22 @@ TEST(CompletionCharts, MercuryTurningBackIntoLibraIsCollectedByNone) {
 // A significator that turns short of the aspect it applies to refrains:
 // 19 November 1952, 02:07 UT, Mercury applies to Saturn's sextile and turns
 // the next day short of it; 18 July 2001, noon UT, Mars, retrograde, applies
-// to Saturn's opposition and turns direct without reaching it. The run names
-// the one that turns, at the moment the tests' own scan sees its motion turn
-// round, and reports no meeting of the two after it, the one that comes
-// months or years later on the other side.
+// to Saturn's opposition and turns direct without reaching it (Saturn's own
+// motion closes the distance a while after the turn, until Mars' direct
+// motion passes his). The run names the one that turns, at the moment the
+// tests' own scan sees the two motions match (the distance to the aspect
+// stops shrinking), and reports no
+// meeting of the two after it, the one that comes months or years later on
+// the other side.
 TEST(CompletionCharts, ASignificatorTurningShortOfTheAspectRefrains) {
   struct Case {
     int day, month, year;
     double hoursUt;
     int turning, other, kind;
-    double withinDays;  // of the chart, the turn
+    double withinDays;  // of the chart, the break
   };
   for (const Case& k : {Case{19, 11, 1952, 2 + 7 / 60.0, kBodyMercury, kBodySaturn, 1, 2},
-                        Case{18, 7, 2001, 12, kBodyMars, kBodySaturn, 4, 2}}) {
+                        Case{18, 7, 2001, 12, kBodyMars, kBodySaturn, 4, 30}}) {
     SCOPED_TRACE(::testing::Message() << k.day << "." << k.month << "." << k.year);
     auto c = CastHorary(k.day, k.month, k.year, k.hoursUt, 51.5f, -0.13f);
     ASSERT_EQ(c->AspectKind[k.turning][k.other], k.kind);
@@ -547,13 +600,180 @@ TEST(CompletionCharts, ASignificatorTurningShortOfTheAspectRefrains) {
     EXPECT_EQ(e.Point3, k.turning);
     EXPECT_GT(e.Moment, c->JulianDayUT);
     EXPECT_LT(e.Moment, c->JulianDayUT + k.withinDays);
-    EXPECT_TRUE(TurnsAt(k.turning, e.Moment));
+    EXPECT_TRUE(MotionsMatchAt(k.turning, k.other, e.Moment));
     EXPECT_TRUE(MomentAgrees(*c, e));
     // they do meet, after the turn: the meeting the run no longer reports
     const auto later =
         FirstPerfection(k.turning, k.other, kAspectAngle[k.kind], c->JulianDayUT, 3 * 365.25);
     ASSERT_TRUE(later);
     EXPECT_GT(*later, e.Moment + 30);
+  }
+}
+
+// Charts where a turn comes before the meeting and breaks nothing, and
+// where the first event in time is not the turn; each event's moment is
+// found by the tests' own scans of the engine's places (the meeting, or the
+// moment the two motions match), and checked against the moment published
+// with the example (UT, within two minutes).
+//   24 Nov 1907, 13:51, 37 04 S 40 30 W: Venus applies to Saturn's square;
+//     Saturn, stationary, turns direct 25 Nov 04:08 and the square is exact
+//     25 Nov 20:25, the distance shrinking all the way. Cast two minutes
+//     before and one after Saturn's turn it is the same perfection.
+//   3 Jun 1914, 00:11, 38 03 N 20 41 E: the Sun applies to Jupiter's trine
+//     (10.6 degrees off, an orb of 12 between the two); Jupiter turns
+//     retrograde 11 Jun, the trine is exact 14 Jun 04:53 (Mars, between
+//     them, frustrates it at that moment).
+//   6 Oct 1994, 06:00, London: Mercury stations 12" short of Saturn's trine,
+//     retrograde Saturn completes it 9 Oct 08:28.
+//   3 Mar 2073, 22:36, 19 13 S 170 51 W: the Sun (an orb of 12 with Saturn)
+//     translates the light of Venus (meets her 8 Mar 16:52) to Saturn, who
+//     turns 4 Mar and stands.
+//   3 Nov 1945, 10:42, 42 29 S 108 29 E: stationary Saturn collects the
+//     light of the Moon and of Venus (her square exact 8 Nov 05:06).
+//   19 Sep 1968, 17:32, 32 05 S 133 01 W: Saturn's opposition reaches
+//     Mercury 20 Sep 14:01, before Mercury's application to Mars breaks.
+//   20 Feb 1982, 19:15, London: Mars stationed at 19:13; his application to
+//     Saturn breaks 23 Feb 23:58, when his retrograde motion passes Saturn's.
+TEST(CompletionCharts, TheFirstEventInTimeDecides) {
+  struct Expected {
+    int kind, point3;
+    double hoursUt;  // the published moment, day given below
+    int day, month;
+    int a, b;  // the meeting (or the matching motions) that gives the moment
+  };
+  struct Example {
+    int day, month, year;
+    double hoursUt;
+    float lat, lon;
+    std::vector<int> querent, quesited;
+    std::vector<Expected> events;               // of the pair, in order
+    std::vector<std::array<int, 3>> orbs = {};  // pairs of points with orbs (degrees) beyond 8
+  };
+  const double h = 1.0 / 60;
+  const Example examples[] = {
+      {24,
+       11,
+       1907,
+       13 + 51 * h,
+       -(37 + 4 / 60.0f),
+       -(40 + 30 / 60.0f),
+       {kBodySaturn},
+       {kBodyVenus},
+       {{kPerfection, 0, 20 + 25 * h, 25, 11, kBodyVenus, kBodySaturn}}},
+      {25,
+       11,
+       1907,
+       4 + 6 * h,
+       -(37 + 4 / 60.0f),
+       -(40 + 30 / 60.0f),
+       {kBodySaturn},
+       {kBodyVenus},
+       {{kPerfection, 0, 20 + 25 * h, 25, 11, kBodyVenus, kBodySaturn}}},
+      {25,
+       11,
+       1907,
+       4 + 9 * h,
+       -(37 + 4 / 60.0f),
+       -(40 + 30 / 60.0f),
+       {kBodySaturn},
+       {kBodyVenus},
+       {{kPerfection, 0, 20 + 25 * h, 25, 11, kBodyVenus, kBodySaturn}}},
+      {3,
+       6,
+       1914,
+       11 * h,
+       38 + 3 / 60.0f,
+       20 + 41 / 60.0f,
+       {kBodySun},
+       {kBodyJupiter},
+       {{kFrustration, kBodyMars, 4 + 53 * h, 14, 6, kBodySun, kBodyJupiter}},
+       {{kBodySun, kBodyJupiter, 12}}},
+      {6,
+       10,
+       1994,
+       6,
+       51.5f,
+       -0.13f,
+       {kBodyMercury},
+       {kBodySaturn},
+       {{kPerfection, 0, 8 + 28 * h, 9, 10, kBodyMercury, kBodySaturn}}},
+      {3,
+       3,
+       2073,
+       22 + 36 * h,
+       -(19 + 13 / 60.0f),
+       -(170 + 51 / 60.0f),
+       {kBodyVenus},
+       {kBodySaturn},
+       {{kTranslation, kBodySun, 16 + 52 * h, 8, 3, kBodySun, kBodyVenus}},
+       {{kBodySun, kBodySaturn, 12}}},
+      {3,
+       11,
+       1945,
+       10 + 42 * h,
+       -(42 + 29 / 60.0f),
+       108 + 29 / 60.0f,
+       {kBodyMoon},
+       {kBodyVenus},
+       {{kCollection, kBodySaturn, -1, 0, 0, kBodyMoon, kBodySaturn}}},
+      {19,
+       9,
+       1968,
+       17 + 32 * h,
+       -(32 + 5 / 60.0f),
+       -(133 + 1 / 60.0f),
+       {kBodyMercury},
+       {kBodyMars},
+       {{kProhibition, kBodySaturn, 14 + 1 * h, 20, 9, kBodyMercury, kBodySaturn},
+        {kRefranation, kBodyMercury, -1, 0, 0, kBodyMercury, kBodyMars}}},
+      {20,
+       2,
+       1982,
+       19 + 15 * h,
+       51.5f,
+       -0.13f,
+       {kBodyMars},
+       {kBodySaturn},
+       {{kRefranation, kBodyMars, 23 + 58 * h, 23, 2, kBodyMars, kBodySaturn}}},
+  };
+  for (const Example& x : examples) {
+    SCOPED_TRACE(::testing::Message()
+                 << x.day << "." << x.month << "." << x.year << " " << x.hoursUt);
+    auto c = CastHorary(x.day, x.month, x.year, x.hoursUt, x.lat, x.lon);
+    if (!x.orbs.empty()) {
+      for (const auto& [a, b, orb] : x.orbs) c->PairOrb[a][b] = c->PairOrb[b][a] = orb;
+      RecalcChart(*c, 1);
+    }
+    SignificatorLists lists;
+    for (std::size_t i = 0; i < x.querent.size(); ++i) lists.Querent[i] = x.querent[i];
+    for (std::size_t i = 0; i < x.quesited.size(); ++i) lists.Quesited[i] = x.quesited[i];
+    const CompletionRun run =
+        FindCompletionEvents(*c, lists, kSevenPlanets, NumberedEntries(), EngineSearch());
+    ASSERT_EQ(run.Events.size(), x.events.size());
+    for (std::size_t i = 0; i < x.events.size(); ++i) {
+      const Expected& want = x.events[i];
+      const CompletionEvent& e = run.Events[i];
+      EXPECT_EQ(e.Kind, want.kind);
+      EXPECT_EQ(e.Point3, want.point3);
+      EXPECT_TRUE(ReachedUnbroken(*c, e));
+      // the moment by the tests' own scans
+      std::optional<double> scan;
+      double tolerance = kMomentTolDays;
+      if (want.kind == kRefranation) {
+        scan = horary_test::FirstMotionMatch(want.a, want.b, c->JulianDayUT, c->JulianDayUT + 60);
+      } else {
+        const double angle = kAspectAngle[c->AspectKind[want.a][want.b]];
+        scan = FirstPerfection(want.a, want.b, angle, c->JulianDayUT, 60);
+        if (scan) tolerance = MomentTolerance({want.a, want.b, angle}, *scan);
+      }
+      ASSERT_TRUE(scan);
+      EXPECT_NEAR(e.Moment, *scan, tolerance);
+      if (want.hoursUt >= 0) {
+        EXPECT_NEAR(*scan,
+                    JulianDay(want.day, want.month, x.year, static_cast<float>(want.hoursUt)),
+                    2 * kMinute);
+      }
+    }
   }
 }
 
@@ -666,18 +886,22 @@ RandomCase MakeRandomCase(std::mt19937& random) {
 // Runs the signs of completion on `count` random charts and checks every
 // moment against the scan; returns the events checked and, by kind, how many
 // disagreed.
-int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, bool print) {
+int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, bool print,
+                      std::vector<int>* foundByKind = nullptr) {
   std::mt19937 random(seed);
   const std::vector<std::string> ui = NumberedEntries();
   int checked = 0;
   missesByKind.assign(kRefranation + 1, 0);
+  if (foundByKind) foundByKind->assign(kRefranation + 1, 0);
   for (int n = 0; n < count; ++n) {
     const RandomCase rc = MakeRandomCase(random);
     const CompletionRun run =
         FindCompletionEvents(*rc.chart, rc.lists, rc.option, ui, EngineSearch());
     for (const CompletionEvent& e : run.Events) {
       ++checked;
-      const ::testing::AssertionResult agrees = MomentAgrees(*rc.chart, e);
+      if (foundByKind) ++(*foundByKind)[e.Kind];
+      ::testing::AssertionResult agrees = MomentAgrees(*rc.chart, e);
+      if (agrees) agrees = ReachedUnbroken(*rc.chart, e);
       if (!agrees) {
         ++missesByKind[e.Kind];
         if (print) std::printf("chart %d: %s\n", n, agrees.message());
@@ -688,9 +912,14 @@ int CheckRandomCharts(int count, unsigned seed, std::vector<int>& missesByKind, 
 }
 
 TEST(CompletionCharts, MomentsAgreeWithTheScanOnRandomCharts) {
-  std::vector<int> misses;
-  const int checked = CheckRandomCharts(100, 2000, misses, true);
+  std::vector<int> misses, found;
+  const int checked = CheckRandomCharts(100, 2000, misses, true, &found);
   EXPECT_GT(checked, 100);
+  // the charts hold perfections reached unbroken and broken applications
+  EXPECT_GT(found[kPerfection], 0);
+  EXPECT_GT(found[kRefranation], 0);
+  std::printf("perfections %d, refranations %d, collections %d, translations %d\n",
+              found[kPerfection], found[kRefranation], found[kCollection], found[kTranslation]);
   for (int kind = 1; kind <= kRefranation; ++kind) EXPECT_EQ(misses[kind], 0) << "kind " << kind;
 }
 
@@ -772,7 +1001,7 @@ const KindChart kKindCharts[] = {
     {kFrustration, 2, 3, 2085, 2.4302, -57.15f, -104.55f, 1, {11}, {0, 4, 6, 2}},
     {kSiege, 15, 8, 2065, 20.1985, 54.26f, 133.51f, 1, {4}, {3, 10, 16}},
     {kSunMoonAspect, 9, 9, 2047, 6.7655, -40.41f, -23.17f, 1, {9}, {4, 7, 5}},
-    {kRefranation, 13, 11, 2033, 8.6947, 46.55f, 107.92f, 0, {4, 10, 15, 9}, {13, 3, 14, 1, 7}},
+    {kRefranation, 20, 2, 1982, 19.25, 51.5f, -0.13f, 0, {4}, {6}},
 };
 
 bool StillInSign(int body, double startLon, double at) {
