@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -397,6 +398,21 @@ class WheelDrawing {
     c_->Font.Size = size;
     c_->Font.Color = color;
   }
+  // Width (X) and height (Y) of a text in the canvas's font, measured once
+  // per drawing: the labels that fit themselves to the wheel measure the
+  // same texts at the same sizes again and again.
+  TPoint Measure(const std::string& text) {
+    std::string key = c_->Font.Name;
+    key += '\n';
+    key += std::to_string(c_->Font.Size);
+    key += '\n';
+    key += text;
+    const auto known = measured_.find(key);
+    if (known != measured_.end()) return known->second;
+    const TPoint size{c_->TextWidth(text), c_->TextHeight(text)};
+    measured_.emplace(std::move(key), size);
+    return size;
+  }
 
   // --- colours --------------------------------------------------------
   bool Mono() const { return rec_.ColorMode == 0; }
@@ -487,8 +503,9 @@ class WheelDrawing {
 
   TRect hover_[kHoverRectCount];
   std::vector<LabelBox> labels_;
-  std::vector<LineSegment> lines_;  // lines the labels placed next keep clear of
-  std::vector<TRect> nearBoxes_;    // labels near a mark being placed
+  std::vector<LineSegment> lines_;                    // lines the labels placed next keep clear of
+  std::unordered_map<std::string, TPoint> measured_;  // texts measured: font, size, text
+  std::vector<TRect> nearBoxes_;                      // labels near a mark being placed
   std::vector<MarkerHit> stars_, parts_, midpoints_;
 };
 
@@ -633,14 +650,16 @@ void WheelDrawing::BodyCells(int body, TPoint anchor, int size, TRect& glyph, TR
   const std::string text(1, rec_.ObjectGlyph[body]);
   c_->Font.Name = kGlyphFont;
   c_->Font.Size = size;
-  glyph = CellAround(anchor, c_->TextWidth(text), c_->TextHeight(text));
+  const TPoint glyphSize = Measure(text);
+  glyph = CellAround(anchor, glyphSize.X, glyphSize.Y);
   if (rec_.Retrograde[body] == 0) return;
   c_->Font.Size = Trunc(size * kRetroSizeShare);
   if (c_->Font.Size <= 0) return;
   const std::string retro(1, rec_.RetrogradeGlyph);
   const int left = glyph.Left + Trunc(glyph.Width() * kRetroDx) + kLabelGap;
   const int top = glyph.Top + Trunc(glyph.Height() * kRetroDy);
-  mark = TRect{left, top, left + c_->TextWidth(retro), top + c_->TextHeight(retro)};
+  const TPoint markSize = Measure(retro);
+  mark = TRect{left, top, left + markSize.X, top + markSize.Y};
 }
 
 // The size at which the body glyphs at these anchors, with their retrograde
@@ -761,8 +780,9 @@ void WheelDrawing::AmericanLabels(const std::vector<OuterLabel>& items, int ra0)
       for (int t = 0; t < 3; ++t) {
         font(t);
         if (size[t] <= 0) continue;
-        width[t] = c_->TextWidth(item.Texts[t]);
-        height[t] = c_->TextHeight(item.Texts[t]);
+        const TPoint measured = Measure(item.Texts[t]);
+        width[t] = measured.X;
+        height[t] = measured.Y;
       }
       // the cells of the three texts with the glyph at wheel angle a: each
       // number 3.5 degrees aside, or as far as keeps it kLabelGap clear of
@@ -779,9 +799,14 @@ void WheelDrawing::AmericanLabels(const std::vector<OuterLabel>& items, int ra0)
         }
       };
       const auto fits = [&](double a, double radius) {
+        // the glyph first: most places fail on it
+        const TRect glyph = CellAround(At(a, radius), width[0], height[0]);
+        if (width[0] > 0 &&
+            !(Outside(glyph, ra0 + kLabelGap) && OnPicture(glyph) && Clear(glyph, item.Gap)))
+          return false;
         std::array<TRect, 3> cells;
         cellsAt(a, radius, cells);
-        for (int t = 0; t < 3; ++t)
+        for (int t = 1; t < 3; ++t)
           if (width[t] > 0 && !(Clear(cells[t], item.Gap) && Outside(cells[t], ra0 + kLabelGap) &&
                                 OnPicture(cells[t])))
             return false;
@@ -798,6 +823,8 @@ void WheelDrawing::AmericanLabels(const std::vector<OuterLabel>& items, int ra0)
       }
       if (!found) a = item.Angle, radius = item.Radius;
       all = all && found;
+      // one without a place: all try a size smaller
+      if (!all && glyphSize > smallest) break;
       cellsAt(a, radius, placed[k]);
       for (int t = 0; t < 3; ++t)
         if (width[t] > 0) Keep(placed[k][t], WheelLabel::kCusp, item.Index);
@@ -1126,8 +1153,9 @@ int WheelDrawing::HouseNumberSize() {
     bool inside = true;
     for (int i = 1; i <= 12 && inside; ++i) {
       const std::string number = Digits(i);
-      const TRect cell = CellAround(At(30.0 * (i - 1) + 15.0, (ra1_ + ra_) / 2.0),
-                                    c_->TextWidth(number), c_->TextHeight(number));
+      const TPoint measured = Measure(number);
+      const TRect cell =
+          CellAround(At(30.0 * (i - 1) + 15.0, (ra1_ + ra_) / 2.0), measured.X, measured.Y);
       inside = Inside(cell, ra1_ - kLabelGap) && Outside(cell, ra_ + kLabelGap);
     }
     if (inside) return size;
@@ -1157,7 +1185,7 @@ void WheelDrawing::AmericanBodies(double rp, int ra0) {
     if (n == 0) return;
     c_->Font.Name = kGlyphFont;
     c_->Font.Size = size;
-    ring = std::min(rp, ra0 - kLabelGap - c_->TextHeight(cols[0].Texts[0]) / 2.0);
+    ring = std::min(rp, ra0 - kLabelGap - Measure(cols[0].Texts[0]).Y / 2.0);
     for (int i = 0; i < n;) {
       int j = i;
       while (j < n && cols[j].House == cols[i].House) ++j;
@@ -1297,8 +1325,9 @@ int WheelDrawing::ColumnTexts(BodyColumn* cols, int size) {
     for (int t = 1; t < kColumnTexts; ++t) {
       ColumnFont(t, size);
       if (c_->Font.Size <= 0) continue;
-      c.Width[t] = c_->TextWidth(c.Texts[t]);
-      c.Height[t] = c_->TextHeight(c.Texts[t]);
+      const TPoint measured = Measure(c.Texts[t]);
+      c.Width[t] = measured.X;
+      c.Height[t] = measured.Y;
     }
   }
   return n;

@@ -486,6 +486,39 @@ TEST_F(Wheel, AmericanBodiesStandAtTheirHousePlaces) {
     EXPECT_EQ(work.HoverRects[i].Left, -1) << i;
 }
 
+// The American wheel's bodies and their figures at every listed glyph size
+// from "4" on (below it the printer's sizes fold back to its smallest
+// index), on a window and on paper: a larger size never draws the body
+// glyphs or their figures smaller, and the figures stay smaller than the
+// glyphs, so neither grows while the other shrinks.
+TEST_F(Wheel, AmericanGlyphsAndFiguresGrowTogetherWithTheChosenSize) {
+  for (const bool printer : {false, true}) {
+    auto r = FactoryChart(10, 12, 2026, 2.15f, 55.75f, 37.62f);
+    r->ChartStyle = 0;
+    int lastGlyph = 0, lastFigure = 0;
+    for (int index = 3; index < kGlyphSizeCount; ++index) {
+      r->GlyphSizes[0] = r->GlyphSizes[1] = index;
+      if (printer)
+        DrawOnPrinter(*r, 3400);
+      else
+        DrawOnWindow(*r, 800, 800);
+      int glyph = 0, figure = 0;
+      for (const LabelBox& l : work.Labels) {
+        if (l.Kind == WheelLabel::kBody) glyph = std::max(glyph, l.Box.Height());
+        if (l.Kind == WheelLabel::kBodyNumber) figure = std::max(figure, l.Box.Height());
+      }
+      const std::string where = std::string(printer ? "printer" : "window") + " size " +
+                                std::to_string(r->GlyphSizeList[index]);
+      EXPECT_GE(glyph, lastGlyph) << where;
+      EXPECT_GE(figure, lastFigure) << where;
+      EXPECT_LE(figure, glyph) << where;
+      lastGlyph = glyph;
+      lastFigure = figure;
+    }
+    EXPECT_GT(lastGlyph, 0);
+  }
+}
+
 // --- marks of the chart variants ----------------------------------------------------
 
 TEST_F(Wheel, MidpointsAreTakenOnTheShorterArc) {
