@@ -640,10 +640,10 @@ bool LineMeetsBox(const Geometry& g, double lon, double r1, double r2, const TRe
 // and every mark's record points at a mark drawn; a mark stays near its
 // object inside its ring, a mansion number inside its mansion and a cusp
 // label beside its own line outside the aspect circle.
-// The bodies' glyphs keep their own spacing and are not moved: in the
-// February 1962 stellium (eleven bodies in the first house, seven in
-// Aquarius) their cells meet, so there only the European wheel is drawn and
-// pairs of body glyphs are not checked.
+// The European bodies' glyphs keep their own spacing and are not moved: in
+// the February 1962 stellium (eleven bodies in the first house, seven in
+// Aquarius) their cells meet, so there pairs of European body glyphs are not
+// checked; the American glyphs spread inside a crowded house.
 TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOtherAndOfTheLines) {
   struct Moment {
     int day, month, year;
@@ -675,7 +675,7 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOtherAndOfTheLines) {
       RecalcChartReception(*r);
     }
     const int factoryGlyphs[2] = {r->GlyphSizes[0], r->GlyphSizes[1]};
-    for (int style = m.stellium ? 1 : 0; style <= 4; ++style)  // 0 American, 1..4 European
+    for (int style = 0; style <= 4; ++style)  // 0 American, 1..4 European
       for (bool large : {false, true})
         for (const auto& [size, printer] : targets) {
           r->ChartStyle = style == 0 ? 0 : 1;
@@ -700,7 +700,7 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOtherAndOfTheLines) {
               const auto bodyPart = [](const LabelBox& l) {
                 return l.Kind == WheelLabel::kBody || l.Kind == WheelLabel::kRetrograde;
               };
-              if (m.stellium && bodyPart(labels[a]) && bodyPart(labels[b])) continue;
+              if (m.stellium && style != 0 && bodyPart(labels[a]) && bodyPart(labels[b])) continue;
               const TRect& p = labels[a].Box;
               const TRect& q = labels[b].Box;
               const bool meet =
