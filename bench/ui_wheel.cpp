@@ -2,7 +2,7 @@
 // 08:00 UT) onto an 800 x 800 window picture, European and American style,
 // with the factory settings and with every aspect line the chart can have;
 // the crowded chart also with every variant's marks, whose labels make room
-// for each other.
+// for each other, at the factory glyph sizes and at size 34.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -57,8 +57,9 @@ std::unique_ptr<ChartRecord> CrowdedChart() {
 }
 
 void DrawWheel(benchmark::State& state, std::unique_ptr<ChartRecord> record, int style,
-               bool variants = false) {
+               bool variants = false, int glyphSizeIndex = -1) {
   record->ChartStyle = style;
+  if (glyphSizeIndex >= 0) record->GlyphSizes[0] = record->GlyphSizes[1] = glyphSizeIndex;
   WheelWork work;
   WheelView view;
   view.FixedStars = view.LunarMansions = view.ArabicParts = view.Midpoints = variants;
@@ -83,9 +84,20 @@ void BM_DrawChartEuropeanVariants(benchmark::State& state) {
 void BM_DrawChartAmericanVariants(benchmark::State& state) {
   DrawWheel(state, CrowdedChart(), 0, true);
 }
+// the crowded chart with every variant at the largest glyphs an astrologer
+// picks (size 34): the labels fit themselves to the wheel
+constexpr int kGlyphSize34 = 21;
+void BM_DrawChartEuropeanVariants34(benchmark::State& state) {
+  DrawWheel(state, CrowdedChart(), 1, true, kGlyphSize34);
+}
+void BM_DrawChartAmericanVariants34(benchmark::State& state) {
+  DrawWheel(state, CrowdedChart(), 0, true, kGlyphSize34);
+}
 BENCHMARK(BM_DrawChartEuropeanCrowded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartEuropeanVariants)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawChartAmericanVariants)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawChartEuropeanVariants34)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawChartAmericanVariants34)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

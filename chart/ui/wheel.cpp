@@ -20,9 +20,11 @@
 #include "chart/ui/wheel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,10 @@ constexpr double kAmericanCuspLabelShare = 1.05;
 constexpr double kAmericanPointShareNear = 1.14;  // objects 30, 31
 constexpr double kAmericanPointShareFar = 1.21;   // objects 32..35
 constexpr double kAmericanBodyShare = 0.93;       // body glyph radius per Ra0
-constexpr double kAmericanLabelShares[3] = {0.91, 0.8, 0.69};
+// Radii of a body's glyph and of its three figures, as shares of the glyphs'
+// ring.
+constexpr int kColumnTexts = 4;
+constexpr double kAmericanLabelShares[kColumnTexts] = {1.0, 0.91, 0.8, 0.69};
 constexpr double kAmericanLabelStep = 3.5;   // degrees either side of a cusp or point
 constexpr double kAmericanMarkShare = 1.03;  // variant marks per Ra1
 // Degree and minute labels of the American wheel, as shares of the planet
@@ -70,7 +75,7 @@ constexpr int kMinLabelSize = 6;  // points: smallest legible label
 
 // Retrograde mark: size and corner relative to the body glyph's cell.
 constexpr double kRetroSizeShare = 5.0 / 9.0;
-constexpr double kRetroDx = 0.9;   // cell widths right of the glyph's left edge
+constexpr double kRetroDx = 1.0;   // cell widths right of the glyph's left edge: beside it
 constexpr double kRetroDy = 0.55;  // cell heights below the glyph's top edge
 
 // Variant marks (stars, parts, midpoints): the mark character, its size as
@@ -90,12 +95,13 @@ constexpr double kMarkTurn = 12.0;
 constexpr double kPointTurn = 30.0;
 // A European cusp label stays within this many degrees of its own line,
 // and within this share of the way to the next line on either side; lines
-// closer than kSameLine count as its own. Where it finds no clear place it
+// closer than kSameLine count as its own (a point on a cusp, say), so the
+// label may stand beyond them. Where it finds no clear place it
 // is tried in smaller sizes, each this share of the last, down to
 // kSmallestLabelShare of the sign size.
 constexpr double kCuspLabelTurn = 5.0;
 constexpr double kCuspLabelShareOfGap = 0.4;
-constexpr double kSameLine = 0.01;
+constexpr double kSameLine = 1.0;
 constexpr double kLabelShrink = 0.9;
 constexpr double kSmallestLabelShare = 0.35;
 constexpr double kLesserInnerShare = 0.7;
@@ -112,7 +118,6 @@ constexpr double kMaxTurn = 30.0;
 // The American body columns move inward together at most this share of the
 // glyphs' radius to clear the glyphs.
 constexpr double kMaxColumnShift = 0.15;
-constexpr double kColumnDrop = 4.0;  // text heights a text of a column may drop inward
 
 // Reception arcs bulge this far towards the centre, pixels.
 constexpr double kReceptionBulge = 20.0;
@@ -166,6 +171,37 @@ bool Intersect(const TRect& a, const TRect& b, int gap = 0) {
          b.Top < a.Bottom + gap;
 }
 
+// A straight line of the drawing that labels keep clear of.
+struct LineSegment {
+  double X1 = 0, Y1 = 0;   // pixels, one end
+  double X2 = 0, Y2 = 0;   // pixels, the other end
+  double HalfWidth = 0.5;  // pixels, half the pen's width
+};
+
+// Whether a line passes through a box grown by `gap` pixels and by half the
+// line's width: the line clipped to the box (Liang and Barsky) keeps a piece.
+bool LineMeets(const LineSegment& line, const TRect& box, int gap) {
+  const double grow = gap + line.HalfWidth;
+  const double dx = line.X2 - line.X1, dy = line.Y2 - line.Y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {line.X1 - (box.Left - grow), box.Right + grow - line.X1,
+                       line.Y1 - (box.Top - grow), box.Bottom + grow - line.Y1};
+  double from = 0, to = 1;
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (q[k] < 0) return false;
+      continue;
+    }
+    const double t = q[k] / p[k];
+    if (p[k] < 0)
+      from = std::max(from, t);
+    else
+      to = std::min(to, t);
+    if (from > to) return false;
+  }
+  return true;
+}
+
 // Room kept round a lesser label (a mark, a mansion number, an American
 // body's number) of height h pixels, so that it does not read as part of
 // its neighbour.
@@ -213,6 +249,12 @@ void SignDms(double lon, int& d, int& m, int& s) {
   if (d >= 30) d = 29, m = 59, s = 59;
 }
 
+// Size of the American wheel's figures that go with glyphs of a size: their
+// share of it, no smaller than legible where the glyphs allow.
+int NumberSize(int glyphSize) {
+  return std::min(glyphSize, std::max(kMinLabelSize, Trunc(glyphSize * kAmericanNumberShare)));
+}
+
 std::string Digits(int value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%d", value);
@@ -221,15 +263,28 @@ std::string Digits(int value) {
 
 std::string Number(int value, char mark) { return Digits(value) + mark; }
 
-// The degrees, sign and minutes of one body in the American wheel, written
-// inwards under its glyph.
+// One body in the American wheel: its glyph and its degrees, sign and
+// minutes written inwards under it.
 struct BodyColumn {
   int Body = 0;
-  int House = 0;         // 1..12
-  double Angle[3] = {};  // degrees, wheel angle of each text
-  std::string Texts[3];  // outermost first
-  int Width[3] = {};     // pixels, text cells
-  int Height[3] = {};
+  int Place = 0;                    // place in the house ranking
+  int House = 0;                    // 1..12
+  double Angle[kColumnTexts] = {};  // degrees, wheel angle of each text
+  std::string Texts[kColumnTexts];  // outermost first: the glyph, then the figures
+  int Width[kColumnTexts] = {};     // pixels, text cells; the glyph's holds its retrograde mark
+  int Height[kColumnTexts] = {};
+};
+
+// A cusp's or a special point's label outside the American wheel: its glyph,
+// degrees and minutes, where it is wanted and how far it may go.
+struct OuterLabel {
+  std::string Texts[3];  // glyph, degrees, minutes
+  double Angle = 0;      // degrees, wheel angle of the glyph
+  double Radius = 0;     // pixels
+  double Side = 1;       // +1: degrees before the glyph, minutes after; -1 the other way
+  int Index = 0;         // CuspsAndPoints index
+  double Turn = 0;       // degrees it may turn along its ring
+  int Gap = 0;           // pixels kept from the labels round it
 };
 
 // One drawing: the target's surface, the geometry of the wheel and the
@@ -319,10 +374,44 @@ class WheelDrawing {
       if (Intersect(label.Box, box, gap)) return false;
     return true;
   }
+  // A line from radius r1 to r2 at a wheel angle that the labels placed
+  // next keep clear of.
+  void AvoidSpoke(double angle, double r1, double r2, int penWidth = 1) {
+    const double a = angle * kDegToRad;
+    lines_.push_back(LineSegment{cx_ - u_ * r1 * std::cos(a), cy_ + r1 * std::sin(a),
+                                 cx_ - u_ * r2 * std::cos(a), cy_ + r2 * std::sin(a),
+                                 penWidth / 2.0});
+  }
+  // Whether a box keeps `gap` pixels clear of those lines.
+  bool ClearOfLines(const TRect& box, int gap = kLabelGap) const {
+    for (const LineSegment& line : lines_)
+      if (LineMeets(line, box, gap)) return false;
+    return true;
+  }
+  // Whether a box lies wholly on the picture.
+  bool OnPicture(const TRect& box) const {
+    return box.Left >= picture_.Left && box.Top >= picture_.Top && box.Right <= picture_.Right &&
+           box.Bottom <= picture_.Bottom;
+  }
   void SetFont(const std::string& name, int size, TColor color) {
     c_->Font.Name = name;
     c_->Font.Size = size;
     c_->Font.Color = color;
+  }
+  // Width (X) and height (Y) of a text in the canvas's font, measured once
+  // per drawing: the labels that fit themselves to the wheel measure the
+  // same texts at the same sizes again and again.
+  TPoint Measure(const std::string& text) {
+    std::string key = c_->Font.Name;
+    key += '\n';
+    key += std::to_string(c_->Font.Size);
+    key += '\n';
+    key += text;
+    const auto known = measured_.find(key);
+    if (known != measured_.end()) return known->second;
+    const TPoint size{c_->TextWidth(text), c_->TextHeight(text)};
+    measured_.emplace(std::move(key), size);
+    return size;
   }
 
   // --- colours --------------------------------------------------------
@@ -353,13 +442,16 @@ class WheelDrawing {
   void BodyCells(int body, TPoint anchor, int size, TRect& glyph, TRect& mark);
   int FittedBodySize(const std::vector<std::pair<int, TPoint>>& places);
   void PlanetGlyph(int body, TPoint anchor, int size);
-  void LabelledGlyph(const std::string (&texts)[3], double angle, double r, int numberSize,
-                     double side, int index, bool clearOfOthers);
+  void AmericanLabels(const std::vector<OuterLabel>& items, int ra0);
+  int HouseNumberSize();
+  void AmericanBodies(double rp, int ra0);
   template <class Fits>
   bool NearestClear(double& angle, double& r, double minTurn, double maxTurn, double rMin,
                     double stepPx, Fits fits) const;
-  void BodyColumns(double rp, int numberSize);
-  void ColumnFont(int t, int numberSize);
+  int ColumnTexts(BodyColumn* cols, int size);
+  bool SpreadColumns(BodyColumn* cols, int n, double rp, double& shift);
+  void DrawColumns(const BodyColumn* cols, int n, double rp, double shift, int size);
+  void ColumnFont(int t, int size);
   TRect ColumnCell(const BodyColumn& c, int t, double angle, double rp, double shift) const;
   double ColumnGap(const BodyColumn& fixed, const BodyColumn& moving, int t, double from,
                    double dir, double least, double rp, double shift) const;
@@ -398,6 +490,7 @@ class WheelDrawing {
   double origin_ = 0.0;              // degrees, longitude at wheel angle 0
   int signSize_ = 0;                 // points
   int planetSize_ = 0;               // points
+  int bodySize_ = 0;                 // points, size the body glyphs were drawn at
   int dot_ = 0;                      // pixels, body dot radius
   int ra_ = 0;                       // pixels, aspect circle radius
   int r2_ = 0;                       // pixels, European house ring radius
@@ -406,9 +499,13 @@ class WheelDrawing {
   TRect lastMark_[kObjectCount];     // last mark placed for each object
   TRect stackedMark_[kObjectCount];  // where the further marks of an object stack
 
+  TRect picture_;  // pixels, the picture on the drawing canvas
+
   TRect hover_[kHoverRectCount];
   std::vector<LabelBox> labels_;
-  std::vector<TRect> nearBoxes_;  // labels near a mark being placed
+  std::vector<LineSegment> lines_;                    // lines the labels placed next keep clear of
+  std::unordered_map<std::string, TPoint> measured_;  // texts measured: font, size, text
+  std::vector<TRect> nearBoxes_;                      // labels near a mark being placed
   std::vector<MarkerHit> stars_, parts_, midpoints_;
 };
 
@@ -481,6 +578,7 @@ void WheelDrawing::Setup(TCanvas& destination) {
   work_.DrawCanvas = c_;
   cx_ = halfX_;
   cy_ = halfY_;
+  picture_ = TRect{0, 0, 2 * halfX_, 2 * halfY_};
 
   const int* radii = american_ ? rec_.RadiiAmerican : rec_.RadiiEuropean;
   const int r0 = std::min(Trunc(halfX_ * 8.7 * 0.1), Trunc(halfY_ * 8.7 * 0.1));
@@ -504,6 +602,8 @@ void WheelDrawing::Setup(TCanvas& destination) {
     dot_ = Trunc(R_ * kPrinterDotShare);
     cx_ += rec_.TargetRect[0];
     cy_ += rec_.TargetRect[2];
+    picture_ = TRect{rec_.TargetRect[0], rec_.TargetRect[2], rec_.TargetRect[0] + 2 * halfX_,
+                     rec_.TargetRect[2] + 2 * halfY_};
   } else {
     signIndex = rec_.GlyphSizes[0] * R_ / kGlyphScaleRadius;
     planetIndex = rec_.GlyphSizes[1] * R_ / kGlyphScaleRadius;
@@ -550,24 +650,25 @@ void WheelDrawing::BodyCells(int body, TPoint anchor, int size, TRect& glyph, TR
   const std::string text(1, rec_.ObjectGlyph[body]);
   c_->Font.Name = kGlyphFont;
   c_->Font.Size = size;
-  glyph = CellAround(anchor, c_->TextWidth(text), c_->TextHeight(text));
+  const TPoint glyphSize = Measure(text);
+  glyph = CellAround(anchor, glyphSize.X, glyphSize.Y);
   if (rec_.Retrograde[body] == 0) return;
   c_->Font.Size = Trunc(size * kRetroSizeShare);
   if (c_->Font.Size <= 0) return;
   const std::string retro(1, rec_.RetrogradeGlyph);
-  const int left = glyph.Left + Trunc(glyph.Width() * kRetroDx);
+  const int left = glyph.Left + Trunc(glyph.Width() * kRetroDx) + kLabelGap;
   const int top = glyph.Top + Trunc(glyph.Height() * kRetroDy);
-  mark = TRect{left, top, left + c_->TextWidth(retro), top + c_->TextHeight(retro)};
+  const TPoint markSize = Measure(retro);
+  mark = TRect{left, top, left + markSize.X, top + markSize.Y};
 }
 
 // The size at which the body glyphs at these anchors, with their retrograde
 // marks, keep clear of each other and of the labels drawn before them: the
-// planet size, or where two would meet a size smaller, down to
-// kSmallestLabelShare of it (a crowd closer than that still meets).
+// planet size, or where two would meet a size smaller, down to the smallest
+// legible size (a crowd closer than that still meets).
 int WheelDrawing::FittedBodySize(const std::vector<std::pair<int, TPoint>>& places) {
   const int fullSize = planetSize_;
-  const int smallest =
-      std::min(fullSize, std::max(kMinLabelSize, Trunc(fullSize * kSmallestLabelShare)));
+  const int smallest = std::min(fullSize, kMinLabelSize);
   std::vector<TRect> cells;
   for (int size = fullSize;;
        size = std::max(smallest, std::min(size - 1, Trunc(size * kLabelShrink)))) {
@@ -641,62 +742,102 @@ bool WheelDrawing::NearestClear(double& angle, double& r, double minTurn, double
   return false;
 }
 
-// A cusp's or a point's label (American wheel): texts[0], its glyph (sign
-// size), at a wheel angle; in the table font its degrees texts[1] on one
-// side and its minutes texts[2] on the other, along the circle: degrees at
-// angle - 3.5 side, minutes at angle + 3.5 side, moved further out where the
-// texts would touch the glyph. With clearOfOthers the whole label turns
-// along its ring to the nearest place clear of the labels drawn before it.
-void WheelDrawing::LabelledGlyph(const std::string (&texts)[3], double angle, double r,
-                                 int numberSize, double side, int index, bool clearOfOthers) {
+// The labels of the American wheel's cusps and shown special points: each
+// its glyph texts[0] at a wheel angle, with its degrees texts[1] at angle -
+// 3.5 side and its minutes texts[2] at angle + 3.5 side in the table font,
+// each moved further along where it would touch the glyph. The three stand
+// wholly outside the outer circle ra0 and on the picture, `gap` pixels clear
+// of the labels drawn before them: where they are not, the label takes the
+// nearest clear place turned by up to `turn` degrees, inward down to the
+// outer circle, then outward from the picture's edge. All take one size:
+// the sign size, or where one of them finds no clear place the largest
+// below it at which all do, glyphs and figures alike, down to
+// kSmallestLabelShare of the sign size.
+void WheelDrawing::AmericanLabels(const std::vector<OuterLabel>& items, int ra0) {
   SetBrush(clWhite, bsClear);
-  int width[3] = {}, height[3] = {};
-  for (int t = 0; t < 3; ++t) {
+  const int fullSize = signSize_;
+  const int fullNumbers = NumberSize(planetSize_);
+  const int smallest =
+      std::min(fullSize, std::max(kMinLabelSize, Trunc(fullSize * kSmallestLabelShare)));
+  const double edge = std::min(halfX_, halfY_);
+  const std::size_t drawn = labels_.size();
+  int size[3] = {};
+  const auto font = [&](int t) {
     if (t == 0)
-      SetFont(kGlyphFont, signSize_, SignGlyphColor());
+      SetFont(kGlyphFont, size[0], SignGlyphColor());
     else
-      SetFont(view_.TableFontName, numberSize, SignGlyphColor());
-    if (c_->Font.Size <= 0 || (t > 0 && r <= 0)) continue;
-    width[t] = c_->TextWidth(texts[t]);
-    height[t] = c_->TextHeight(texts[t]);
-  }
-  // the cells of the three texts with the glyph at wheel angle a: each
-  // number 3.5 degrees aside, or as far as keeps it kLabelGap clear of the
-  // glyph
-  const auto cellsAt = [&](double a, double radius, TRect(&cells)[3]) {
-    cells[0] = CellAround(At(a, radius), width[0], height[0]);
-    const TRect near{cells[0].Left - kLabelGap, cells[0].Top - kLabelGap,
-                     cells[0].Right + kLabelGap, cells[0].Bottom + kLabelGap};
-    for (int t = 1; t < 3; ++t) {
-      const double dir = t == 1 ? -side : side;
-      double step = kAmericanLabelStep;
-      do {
-        cells[t] = CellAround(At(a + dir * step, radius), width[t], height[t]);
-        step += kTurnStep;
-      } while (width[0] > 0 && Intersect(cells[t], near) && step < kMaxTurn);
-    }
+      SetFont(view_.TableFontName, size[t], SignGlyphColor());
   };
-  if (clearOfOthers) {
-    const auto fits = [&](double a, double radius) {
-      TRect cells[3];
-      cellsAt(a, radius, cells);
+  std::vector<std::array<TRect, 3>> placed(items.size());
+  for (int glyphSize = fullSize;;
+       glyphSize = std::max(smallest, std::min(glyphSize - 1, Trunc(glyphSize * kLabelShrink)))) {
+    size[0] = glyphSize;
+    size[1] = size[2] = fullSize > 0 ? std::max(1, fullNumbers * glyphSize / fullSize) : 0;
+    bool all = true;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      const OuterLabel& item = items[k];
+      int width[3] = {}, height[3] = {};
+      for (int t = 0; t < 3; ++t) {
+        font(t);
+        if (size[t] <= 0) continue;
+        const TPoint measured = Measure(item.Texts[t]);
+        width[t] = measured.X;
+        height[t] = measured.Y;
+      }
+      // the cells of the three texts with the glyph at wheel angle a: each
+      // number 3.5 degrees aside, or as far as keeps it kLabelGap clear of
+      // the glyph
+      const auto cellsAt = [&](double a, double radius, std::array<TRect, 3>& cells) {
+        cells[0] = CellAround(At(a, radius), width[0], height[0]);
+        for (int t = 1; t < 3; ++t) {
+          const double dir = t == 1 ? -item.Side : item.Side;
+          double step = kAmericanLabelStep;
+          do {
+            cells[t] = CellAround(At(a + dir * step, radius), width[t], height[t]);
+            step += kTurnStep;
+          } while (width[0] > 0 && Intersect(cells[t], cells[0], kLabelGap) && step < kMaxTurn);
+        }
+      };
+      const auto fits = [&](double a, double radius) {
+        // the glyph first: most places fail on it
+        const TRect glyph = CellAround(At(a, radius), width[0], height[0]);
+        if (width[0] > 0 &&
+            !(Outside(glyph, ra0 + kLabelGap) && OnPicture(glyph) && Clear(glyph, item.Gap)))
+          return false;
+        std::array<TRect, 3> cells;
+        cellsAt(a, radius, cells);
+        for (int t = 1; t < 3; ++t)
+          if (width[t] > 0 && !(Clear(cells[t], item.Gap) && Outside(cells[t], ra0 + kLabelGap) &&
+                                OnPicture(cells[t])))
+            return false;
+        return true;
+      };
+      const double step = std::max(1, std::max(height[0], width[0]) / 4);
+      double a = item.Angle, radius = item.Radius;
+      bool found = NearestClear(a, radius, -item.Turn, item.Turn, ra0, step, fits);
+      if (!found) {
+        a = item.Angle;
+        radius = edge - height[0] / 2.0;
+        found = radius > item.Radius &&
+                NearestClear(a, radius, -item.Turn, item.Turn, item.Radius, step, fits);
+      }
+      if (!found) a = item.Angle, radius = item.Radius;
+      all = all && found;
+      // one without a place: all try a size smaller
+      if (!all && glyphSize > smallest) break;
+      cellsAt(a, radius, placed[k]);
       for (int t = 0; t < 3; ++t)
-        if (width[t] > 0 && !Clear(cells[t], kPointGap)) return false;
-      return true;
-    };
-    const double step = std::max(1, std::max(height[0], width[0]) / 4);
-    NearestClear(angle, r, -kPointTurn, kPointTurn, r, step, fits);
+        if (width[t] > 0) Keep(placed[k][t], WheelLabel::kCusp, item.Index);
+    }
+    labels_.resize(drawn);
+    if (all || glyphSize <= smallest) break;
   }
-  TRect cells[3];
-  cellsAt(angle, r, cells);
-  for (int t = 0; t < 3; ++t) {
-    if (width[t] <= 0) continue;
-    if (t == 0)
-      SetFont(kGlyphFont, signSize_, SignGlyphColor());
-    else
-      SetFont(view_.TableFontName, numberSize, SignGlyphColor());
-    LabelIn(cells[t], texts[t], WheelLabel::kCusp, index);
-  }
+  for (std::size_t k = 0; k < items.size(); ++k)
+    for (int t = 0; t < 3; ++t) {
+      if (size[t] <= 0) continue;
+      font(t);
+      LabelIn(placed[k][t], items[k].Texts[t], WheelLabel::kCusp, items[k].Index);
+    }
 }
 
 // The labels of the cusps and the shown special points (European wheel) on
@@ -704,12 +845,14 @@ void WheelDrawing::LabelledGlyph(const std::string (&texts)[3], double angle, do
 // lies within kCuspLabelTurn of the line, and never more than that, nor
 // beyond kCuspLabelShareOfGap of the way to the next line either side, so no
 // label reads as another line's. A label in the way of one drawn before it
-// (a body glyph, another label) looks for the nearest clear place within
-// those bounds, inward down to the circle of radius rMin, then outward up to
-// the circle of radius rMax; where none is clear at its size it tries again
-// a size smaller, down to kSmallestLabelShare of it. The house labels go
-// first; a special point that finds no place beside its line (one on a cusp
-// line, say) may turn up to kPointTurn from it. Each group is taken in ring
+// (a body glyph, another label) or of a line in sight (its own among them:
+// it stands beside its line, not on it) looks for the nearest clear place
+// within those bounds, inward down to the circle of radius rMin, then
+// outward up to the circle of radius rMax; where none is clear at its size
+// it tries again a size smaller, down to kSmallestLabelShare of it. The
+// house labels go first; a special point that finds no place beside its
+// line (one on a cusp line, say) may turn up to kPointTurn from it; a label
+// that still finds none keeps clear of the labels only. Each group is taken in ring
 // order from the widest gap between its labels, so a crowd is met from its
 // open end.
 void WheelDrawing::CuspLabels(double r, double rMin, double rMax) {
@@ -765,15 +908,17 @@ void WheelDrawing::CuspLabels(double r, double rMin, double rMax) {
     const double from = LongitudeAngle(own) + std::clamp(Folded(item.Angle - own), -back, on);
     // the nearest clear place within `turn` of the bounds at the font's
     // size, inward first, then outward
-    const auto place = [&](double& angle, double& radius, double widen) {
+    const auto place = [&](double& angle, double& radius, double widen, bool besideLines) {
       const int w = c_->TextWidth(glyph), h = c_->TextHeight(glyph);
       const double turnBack = LongitudeAngle(own) - back - widen - from;
       const double turnOn = LongitudeAngle(own) + on + widen - from;
       const double step = std::max(1, h / 4);
       const auto fits = [&](double a, double rr) {
         const TRect cell = CellAround(At(a, rr), w, h);
-        // wholly outside the aspect circle, which is filled after the labels
-        return Clear(cell) && Outside(cell, rMin) && Inside(cell, rMax);
+        // wholly outside the aspect circle, which is filled after the labels,
+        // and beside the lines, not on them
+        return Clear(cell) && (!besideLines || ClearOfLines(cell)) && Outside(cell, rMin) &&
+               Inside(cell, rMax);
       };
       angle = from;
       radius = r;
@@ -786,11 +931,13 @@ void WheelDrawing::CuspLabels(double r, double rMin, double rMax) {
     bool placed = false;
     for (int size = fullSize; !placed;) {
       c_->Font.Size = size;
-      placed = place(angle, radius, 0.0);
+      placed = place(angle, radius, 0.0, true);
       if (placed || size <= smallest) break;
       size = std::max(smallest, std::min(size - 1, Trunc(size * kLabelShrink)));
     }
-    if (!placed && item.Index >= 12) placed = place(angle, radius, kPointTurn);
+    if (!placed && item.Index >= 12) placed = place(angle, radius, kPointTurn, true);
+    // too crowded to stand beside the lines: at least clear of the labels
+    if (!placed) placed = place(angle, radius, item.Index >= 12 ? kPointTurn : 0.0, false);
     if (!placed) {
       // no clear place near the line: at its place, at the smallest size
       angle = from;
@@ -855,8 +1002,8 @@ void WheelDrawing::European() {
     const double lon = 30.0 * (p.Sign - 1) + work_.Layout.GlyphSlots[j].SignPlace;
     bodies.emplace_back(p.Body, At(LongitudeAngle(lon), r2 + (r1 - r2) * share));
   }
-  const int bodySize = FittedBodySize(bodies);
-  for (const auto& [body, anchor] : bodies) PlanetGlyph(body, anchor, bodySize);
+  bodySize_ = FittedBodySize(bodies);
+  for (const auto& [body, anchor] : bodies) PlanetGlyph(body, anchor, bodySize_);
   // 7.-9. houses, cusp lines and cusp labels
   const bool houses = rec_.ObjectShown[kBodyCount] != 0;
   const int r3 = r2 * P[3] / 100;
@@ -877,12 +1024,23 @@ void WheelDrawing::European() {
     }
     Circle(r2);
     const int tickEnd = Trunc(kCuspTickShare * r3);
+    // the labels keep clear of the lines round them: the cusp and point
+    // lines where the aspect circle leaves them in sight, the sign
+    // boundaries and the ten-degree ticks
+    lines_.clear();
+    for (int s = 0; s < 12; ++s) {
+      AvoidSpoke(LongitudeAngle(30.0 * s), r2, R_);
+      AvoidSpoke(LongitudeAngle(30.0 * s + 10.0), r2, r2 * kTickShare);
+      AvoidSpoke(LongitudeAngle(30.0 * s + 20.0), r2, r2 * kTickShare);
+    }
     for (int i = 0; i < 18; ++i) {
       if (i >= 12 && rec_.ObjectShown[30 + i - 12] == 0) continue;
-      SetPen(LineColor(), (i < 12 && i % 3 == 0) ? 2 : 1);
+      const int width = (i < 12 && i % 3 == 0) ? 2 : 1;
+      SetPen(LineColor(), width);
       const double angle = LongitudeAngle(rec_.CuspsAndPoints[i]);
       Spoke(angle, 0, r2);
       Spoke(angle, r3, tickEnd);
+      AvoidSpoke(angle, r3, r2, width);
     }
     SetPen(LineColor());
     SetBrush(clWhite, bsClear);
@@ -919,63 +1077,62 @@ void WheelDrawing::American() {
   SetPen(LineColor());
   SetBrush(clWhite, bsClear);
   Circle(ra1_);
-
-  // 3. cusp labels: the sign on the cusp with its degrees and minutes
-  const int numberSize =
-      std::min(planetSize_, std::max(kMinLabelSize, Trunc(planetSize_ * kAmericanNumberShare)));
-  for (int i = 1; i <= 12; ++i) {
-    int d = 0, m = 0, s = 0;
-    SignDms(cusp[i - 1], d, m, s);
-    const std::string texts[3] = {std::string(1, rec_.SignGlyph[SignOf(cusp[i - 1])]),
-                                  Number(d, kDegreeSign), Number(m, '\'')};
-    LabelledGlyph(texts, 30.0 * (i - 1), ra0 * kAmericanCuspLabelShare, numberSize,
-                  i <= 6 ? 1.0 : -1.0, i - 1, false);
-  }
-  // 4. special points at their house-proportional positions
-  for (int i = 0; i < 6; ++i) {
-    if (rec_.ObjectShown[30 + i] == 0) continue;
-    int d = 0, m = 0, s = 0;
-    SignDms(rec_.CuspsAndPoints[12 + i], d, m, s);
-    // outside the wheel, but not off the picture
-    const std::string glyph(1, rec_.ObjectGlyph2[12 + i]);
-    SetFont(kGlyphFont, signSize_, SignGlyphColor());
-    const double edge =
-        std::min(halfX_, halfY_) - (signSize_ > 0 ? c_->TextHeight(glyph) : 0) / 2.0;
-    const double r = ra0 * (i < 2 ? kAmericanPointShareNear : kAmericanPointShareFar);
-    const std::string texts[3] = {glyph, Number(d, kDegreeSign), Number(m, '\'')};
-    LabelledGlyph(texts, work_.PointHousePositions[i], std::min(r, edge), numberSize, -1.0, 12 + i,
-                  true);
-  }
-  // 5. body glyphs, at a size at which they stay apart, with degree, sign
-  // and minutes inwards
-  const double rp = Trunc(ra0 * kAmericanBodyShare);
-  std::vector<std::pair<int, TPoint>> bodies;
-  for (int q = 0; q < kBodyCount; ++q) {
-    const int b = rec_.SortedPoints[q].HouseRankBody;
-    if (!IsBody(b) || rec_.ObjectShown[b] == 0) continue;
-    const double angle =
-        30.0 * (rec_.SortedPoints[q].HouseRankHouse - 1) + work_.Layout.GlyphSlots[q].HousePlace;
-    bodies.emplace_back(b, At(angle, rp));
-  }
-  const int bodySize = FittedBodySize(bodies);
-  for (const auto& [body, anchor] : bodies) PlanetGlyph(body, anchor, bodySize);
-  // the house numbers of step 6 keep their places: the body columns give way
   ra_ = Trunc(ra1_ * P[2] * kAmericanAspectScale);
-  SetFont(view_.TableFontName, planetSize_, SignGlyphColor());
+  // the house lines of step 6 are drawn after the labels, which keep clear
+  // of them
+  lines_.clear();
+  for (int i = 1; i <= 12; ++i) AvoidSpoke(30.0 * i, ra_, ra0);
+
+  // 3. cusp labels: the sign on the cusp with its degrees and minutes;
+  // 4. special points at their house-proportional positions, outside the
+  // cusp labels
+  std::vector<OuterLabel> outer;
+  for (int i = 0; i < 18; ++i) {
+    if (i >= 12 && rec_.ObjectShown[30 + i - 12] == 0) continue;
+    const float lon = i < 12 ? cusp[i] : rec_.CuspsAndPoints[i];
+    int d = 0, m = 0, s = 0;
+    SignDms(lon, d, m, s);
+    OuterLabel label;
+    label.Texts[0] = std::string(1, i < 12 ? rec_.SignGlyph[SignOf(lon)] : rec_.ObjectGlyph2[i]);
+    label.Texts[1] = Number(d, kDegreeSign);
+    label.Texts[2] = Number(m, '\'');
+    label.Index = i;
+    if (i < 12) {
+      label.Angle = 30.0 * i;
+      label.Radius = ra0 * kAmericanCuspLabelShare;
+      label.Side = i < 6 ? 1.0 : -1.0;
+      label.Turn = kCuspLabelTurn;
+      label.Gap = kLabelGap;
+    } else {
+      label.Angle = work_.PointHousePositions[i - 12];
+      label.Radius = ra0 * (i < 14 ? kAmericanPointShareNear : kAmericanPointShareFar);
+      label.Side = -1.0;
+      label.Turn = kPointTurn;
+      label.Gap = kPointGap;
+    }
+    outer.push_back(label);
+  }
+  AmericanLabels(outer, ra0);
+  // the house numbers of step 6 keep their places: the body columns give way
+  const int houseSize = HouseNumberSize();
+  SetFont(view_.TableFontName, houseSize, SignGlyphColor());
   TRect houseNumbers[12];
   for (int i = 1; i <= 12; ++i) {
     const std::string number = Digits(i);
-    houseNumbers[i - 1] = CellAround(At(30.0 * (i - 1) + 15.0, (ra1_ + ra_) / 2.0),
-                                     c_->TextWidth(number), c_->TextHeight(number));
+    houseNumbers[i - 1] = houseSize <= 0
+                              ? kNoHoverRect
+                              : CellAround(At(30.0 * (i - 1) + 15.0, (ra1_ + ra_) / 2.0),
+                                           c_->TextWidth(number), c_->TextHeight(number));
     Keep(houseNumbers[i - 1], WheelLabel::kHouseNumber, i);
   }
-  if (view_.AmericanDegreeLabels) BodyColumns(rp, numberSize);
+  // 5. body glyphs with their degrees, sign and minutes inwards
+  AmericanBodies(Trunc(ra0 * kAmericanBodyShare), ra0);
   // 6. house lines, aspect circle and house numbers
   SetPen(LineColor());
   for (int i = 1; i <= 12; ++i) Spoke(30.0 * i, ra0, ra_);
   FilledDisc(ra_);
   SetBrush(clWhite, bsClear);
-  SetFont(view_.TableFontName, planetSize_, SignGlyphColor());
+  SetFont(view_.TableFontName, houseSize, SignGlyphColor());
   for (int i = 1; i <= 12; ++i) TextIn(houseNumbers[i - 1], Digits(i));
   // 7. lines, variants, receptions, dots and the centre disc
   if (view_.AmericanAspectLines) AspectLines();
@@ -986,47 +1143,132 @@ void WheelDrawing::American() {
   if (r4 > 0) FilledDisc(r4);
 }
 
-// Font of text t of a body's column: numbers in the table font, the sign
-// in the glyph font.
-void WheelDrawing::ColumnFont(int t, int numberSize) {
-  if (t == 1)
-    SetFont(kGlyphFont, Trunc(planetSize_ * kAmericanLabelSignShare), PlanetGlyphColor());
-  else
-    SetFont(view_.TableFontName, numberSize, PlanetGlyphColor());
+// The size of the house numbers: the planet size, or the largest below it at
+// which every number stands inside the ring between the inner circle and
+// the aspect circle.
+int WheelDrawing::HouseNumberSize() {
+  SetFont(view_.TableFontName, planetSize_, SignGlyphColor());
+  for (int size = planetSize_; size > kMinLabelSize; --size) {
+    c_->Font.Size = size;
+    bool inside = true;
+    for (int i = 1; i <= 12 && inside; ++i) {
+      const std::string number = Digits(i);
+      const TPoint measured = Measure(number);
+      const TRect cell =
+          CellAround(At(30.0 * (i - 1) + 15.0, (ra1_ + ra_) / 2.0), measured.X, measured.Y);
+      inside = Inside(cell, ra1_ - kLabelGap) && Outside(cell, ra_ + kLabelGap);
+    }
+    if (inside) return size;
+  }
+  return std::min(planetSize_, kMinLabelSize);
 }
 
-// Cell of text t of a column at a wheel angle, its ring moved `shift`
-// pixels inward.
+// The body glyphs of the American wheel with their degrees, sign and minutes
+// inward of them, all at one size: the planet size, or the largest below it,
+// down to the smallest legible size, at which the glyphs stand clear of each other, of the house
+// lines and of the labels drawn before them inside the outer circle, and their figures find room
+// between them and the inner circle. The figures keep their share of the glyphs' size, so neither
+// grows while the other shrinks. The glyphs keep their places in their houses where they have room
+// there and spread as the figures do where they have not; their ring moves in as far as keeps a
+// large glyph inside the outer circle. The places the glyphs take are the bodies' places for the
+// lines and dots drawn after them.
+void WheelDrawing::AmericanBodies(double rp, int ra0) {
+  bodySize_ = planetSize_;
+  if (planetSize_ <= 0) return;
+  const int smallest = std::min(planetSize_, kMinLabelSize);
+  const std::size_t drawn = labels_.size();
+  BodyColumn cols[kBodyCount];
+  int n = 0, size = planetSize_;
+  double ring = rp, shift = 0;
+  for (;; --size) {
+    n = ColumnTexts(cols, size);
+    if (n == 0) return;
+    c_->Font.Name = kGlyphFont;
+    c_->Font.Size = size;
+    ring = std::min(rp, ra0 - kLabelGap - Measure(cols[0].Texts[0]).Y / 2.0);
+    for (int i = 0; i < n;) {
+      int j = i;
+      while (j < n && cols[j].House == cols[i].House) ++j;
+      SpreadColumnRow(&cols[i], j - i, cols[i].House, 0, ring, 0);
+      i = j;
+    }
+    bool clear = true;
+    for (int i = 0; i < n && clear; ++i) {
+      TRect glyph, mark;
+      BodyCells(cols[i].Body, At(cols[i].Angle[0], ring), size, glyph, mark);
+      for (const TRect& cell : {glyph, mark})
+        clear = clear && (IsEmpty(cell) ||
+                          (Clear(cell, 0) && ClearOfLines(cell) && Inside(cell, ra0 - kLabelGap)));
+      Keep(glyph, WheelLabel::kBody, cols[i].Body);
+      Keep(mark, WheelLabel::kRetrograde, cols[i].Body);
+    }
+    if (clear && view_.AmericanDegreeLabels) clear = SpreadColumns(cols, n, ring, shift);
+    labels_.resize(drawn);
+    if (clear || size <= smallest) break;
+  }
+  bodySize_ = size;
+  for (int i = 0; i < n; ++i) {
+    PlanetGlyph(cols[i].Body, At(cols[i].Angle[0], ring), size);
+    work_.Layout.GlyphSlots[cols[i].Place].HousePlace =
+        static_cast<float>(cols[i].Angle[0] - 30.0 * (cols[i].House - 1));
+  }
+  if (!view_.AmericanDegreeLabels) return;
+  SpreadColumns(cols, n, ring, shift);
+  DrawColumns(cols, n, ring, shift, size);
+}
+
+// Font of text t of a body's column for glyphs of a size: the glyph and the
+// sign in the glyph font, the numbers in the table font.
+void WheelDrawing::ColumnFont(int t, int size) {
+  if (t == 0)
+    SetFont(kGlyphFont, size, PlanetGlyphColor());
+  else if (t == 2)
+    SetFont(kGlyphFont, Trunc(size * kAmericanLabelSignShare), PlanetGlyphColor());
+  else
+    SetFont(view_.TableFontName, NumberSize(size), PlanetGlyphColor());
+}
+
+// Cell of text t of a column at a wheel angle on the glyphs' ring rp: the
+// glyph on it, the figures on their shares of it moved `shift` pixels
+// inward.
 TRect WheelDrawing::ColumnCell(const BodyColumn& c, int t, double angle, double rp,
                                double shift) const {
-  return CellAround(At(angle, rp * kAmericanLabelShares[t] - shift), c.Width[t], c.Height[t]);
+  const double r = t == 0 ? rp : rp * kAmericanLabelShares[t] - shift;
+  return CellAround(At(angle, r), c.Width[t], c.Height[t]);
 }
 
 // The turn from text t of column `fixed` at angle `from` (dir +1 on, -1
 // back) at which text t of column `moving` stands clear of it: at least
-// `least` degrees.
+// `least` degrees. Figures keep a third of their height apart, so they do
+// not read as one.
 double WheelDrawing::ColumnGap(const BodyColumn& fixed, const BodyColumn& moving, int t,
                                double from, double dir, double least, double rp,
                                double shift) const {
   const TRect still = ColumnCell(fixed, t, from, rp, shift);
+  const int room = t == 0 ? kLabelGap : LesserGap(still.Height());
   double gap = least;
-  while (gap < kMaxTurn && Intersect(still, ColumnCell(moving, t, from + dir * gap, rp, shift),
-                                     LesserGap(still.Height())))
+  while (gap < kMaxTurn &&
+         Intersect(still, ColumnCell(moving, t, from + dir * gap, rp, shift), room))
     gap += kTurnStep;
   return gap;
 }
 
 // Text t of the columns of one house sector h, in house order, spread as
 // the glyphs are but far enough apart for the texts: the first at least
-// kHouseFirstPlace into the sector, each next at least kHouseStep after its
-// predecessor; a last one beyond kHouseLastPlace is set there and its
-// predecessors pulled back to at least kHousePullGap. Texts that cannot all
-// stand apart inside the sector share it evenly.
+// kHouseFirstPlace into the sector and clear of its line, each next at
+// least kHouseStep after its predecessor; a last one beyond kHouseLastPlace
+// (or nearer the sector's closing line than keeps it clear) is set there and
+// its predecessors pulled back to at least kHousePullGap. Texts that cannot
+// all stand apart inside the sector share it evenly.
 void WheelDrawing::SpreadColumnRow(BodyColumn* cols, int n, int h, int t, double rp,
                                    double shift) const {
   if (n <= 0) return;
-  const double first = 30.0 * (h - 1) + kHouseFirstPlace;
-  const double last = 30.0 * (h - 1) + kHouseLastPlace;
+  double first = 30.0 * (h - 1) + kHouseFirstPlace;
+  double last = 30.0 * (h - 1) + kHouseLastPlace;
+  while (first < last && !ClearOfLines(ColumnCell(cols[0], t, first, rp, shift)))
+    first += kTurnStep;
+  while (last > first && !ClearOfLines(ColumnCell(cols[n - 1], t, last, rp, shift)))
+    last -= kTurnStep;
   double* a[kBodyCount];
   for (int i = 0; i < n; ++i) a[i] = &cols[i].Angle[t];
   *a[0] = std::max(*a[0], first);
@@ -1046,77 +1288,124 @@ void WheelDrawing::SpreadColumnRow(BodyColumn* cols, int n, int h, int t, double
   for (int i = 0; i < n; ++i) *a[i] = first + (last - first) * i / (n - 1);
 }
 
-// The degrees, sign and minutes of each shown body, written inwards under
-// its glyph (minutes first for bodies in houses 4..9, whose numbers read
-// upwards). Each of the three rings of texts is spread inside the house
-// sectors as the glyphs are; all move inward together as far as keeps them
-// clear of the glyphs, and a text still in the way of one drawn before it
-// (where a sector holds more than its ring has room for) goes further
-// inward, staying outside the inner circle.
-void WheelDrawing::BodyColumns(double rp, int numberSize) {
-  BodyColumn cols[kBodyCount];
+// Each shown body, in house order, for glyphs of a size: its glyph and its
+// degrees, sign and minutes (minutes first for bodies in houses 4..9, whose
+// numbers read upwards), every text at the body's place in its house. The
+// glyph's cell is as wide and high as takes in its retrograde mark on
+// either side. Returns the number of bodies.
+int WheelDrawing::ColumnTexts(BodyColumn* cols, int size) {
   int n = 0;
   for (int q = 0; q < kBodyCount; ++q) {
     const int b = rec_.SortedPoints[q].HouseRankBody;
     if (!IsBody(b) || rec_.ObjectShown[b] == 0) continue;
     BodyColumn& c = cols[n++];
+    c = BodyColumn{};
     c.Body = b;
+    c.Place = q;
     c.House = rec_.SortedPoints[q].HouseRankHouse;
     int d = 0, m = 0, sec = 0;
     SignDms(rec_.EclipticLongitude[b], d, m, sec);
     double lon = rec_.EclipticLongitude[b];
     Normalize360(lon);
     const bool lowerHalf = c.House >= 4 && c.House <= 9;
-    c.Texts[0] = lowerHalf ? Number(m, '\'') : Number(d, kDegreeSign);
-    c.Texts[1] = std::string(1, rec_.SignGlyph[SignOf(lon)]);
-    c.Texts[2] = lowerHalf ? Number(d, kDegreeSign) : Number(m, '\'');
-    for (int t = 0; t < 3; ++t) {
+    c.Texts[0] = std::string(1, rec_.ObjectGlyph[b]);
+    c.Texts[1] = lowerHalf ? Number(m, '\'') : Number(d, kDegreeSign);
+    c.Texts[2] = std::string(1, rec_.SignGlyph[SignOf(lon)]);
+    c.Texts[3] = lowerHalf ? Number(d, kDegreeSign) : Number(m, '\'');
+    for (int t = 0; t < kColumnTexts; ++t)
       c.Angle[t] = 30.0 * (c.House - 1) + work_.Layout.GlyphSlots[q].HousePlace;
-      ColumnFont(t, numberSize);
+    TRect glyph, mark;
+    BodyCells(b, TPoint{0, 0}, size, glyph, mark);
+    if (!IsEmpty(glyph)) {
+      const int right = IsEmpty(mark) ? glyph.Right : std::max(glyph.Right, mark.Right);
+      const int bottom = IsEmpty(mark) ? glyph.Bottom : std::max(glyph.Bottom, mark.Bottom);
+      c.Width[0] = 2 * std::max(-glyph.Left, right);
+      c.Height[0] = 2 * std::max(-glyph.Top, bottom);
+    }
+    for (int t = 1; t < kColumnTexts; ++t) {
+      ColumnFont(t, size);
       if (c_->Font.Size <= 0) continue;
-      c.Width[t] = c_->TextWidth(c.Texts[t]);
-      c.Height[t] = c_->TextHeight(c.Texts[t]);
+      const TPoint measured = Measure(c.Texts[t]);
+      c.Width[t] = measured.X;
+      c.Height[t] = measured.Y;
     }
   }
-  if (n == 0) return;
+  return n;
+}
+
+// Each of the three rings of the figures spread inside the house sectors
+// as the glyphs are, starting from their glyphs' places, all moved inward
+// together as far as keeps them clear of the labels drawn before them (the
+// glyphs), of each other and of the house lines, outside the inner circle.
+// Returns whether they found such a place; `shift` is how far they moved.
+bool WheelDrawing::SpreadColumns(BodyColumn* cols, int n, double rp, double& shift) {
+  shift = 0;
+  if (n == 0) return true;
+  for (int i = 0; i < n; ++i)
+    for (int t = 1; t < kColumnTexts; ++t) cols[i].Angle[t] = cols[i].Angle[0];
   BodyColumn atGlyphs[kBodyCount];
   std::copy(cols, cols + n, atGlyphs);
-  const double step = std::max(1, cols[0].Height[0] / 4);
-  double shift = 0;
+  const double step = std::max(1, cols[0].Height[1] / 4);
+  const std::size_t drawn = labels_.size();
   for (;;) {
     std::copy(atGlyphs, atGlyphs + n, cols);
     for (int i = 0; i < n;) {
       int j = i;
       while (j < n && cols[j].House == cols[i].House) ++j;
-      for (int t = 0; t < 3; ++t) SpreadColumnRow(&cols[i], j - i, cols[i].House, t, rp, shift);
+      for (int t = 1; t < kColumnTexts; ++t)
+        SpreadColumnRow(&cols[i], j - i, cols[i].House, t, rp, shift);
       i = j;
     }
     bool clear = true;
-    for (int i = 0; i < n && clear; ++i)
-      for (int t = 0; t < 3 && clear; ++t)
-        if (cols[i].Width[t] > 0)
-          clear = Clear(ColumnCell(cols[i], t, cols[i].Angle[t], rp, shift));
-    if (clear || shift + step > rp * kMaxColumnShift) break;
+    for (int t = 1; t < kColumnTexts && clear; ++t)
+      for (int i = 0; i < n && clear; ++i) {
+        if (cols[i].Width[t] <= 0) continue;
+        const TRect cell = ColumnCell(cols[i], t, cols[i].Angle[t], rp, shift);
+        clear = Clear(cell, LesserGap(cell.Height())) && ClearOfLines(cell) &&
+                Outside(cell, ra1_ + kLabelGap);
+        Keep(cell, WheelLabel::kBodyNumber, cols[i].Body);
+      }
+    labels_.resize(drawn);
+    if (clear) return true;
+    if (shift + step > rp * kMaxColumnShift) break;
     shift += step;
   }
-  // ring by ring, outermost first: a text that must drop finds the rings
-  // inside it still free
+  // no room at any depth: spread where they stand, for DrawColumns to drop
+  // them one by one
+  shift = 0;
+  std::copy(atGlyphs, atGlyphs + n, cols);
+  for (int i = 0; i < n;) {
+    int j = i;
+    while (j < n && cols[j].House == cols[i].House) ++j;
+    for (int t = 1; t < kColumnTexts; ++t)
+      SpreadColumnRow(&cols[i], j - i, cols[i].House, t, rp, 0);
+    i = j;
+  }
+  return false;
+}
+
+// The figures written ring by ring, outermost first, where SpreadColumns
+// put them; a text still in the way of one drawn before it (where a sector
+// holds more than its ring has room for) takes the nearest clear place in
+// its sector further inward, down to the inner circle.
+void WheelDrawing::DrawColumns(const BodyColumn* cols, int n, double rp, double shift, int size) {
   SetBrush(clWhite, bsClear);
-  for (int t = 0; t < 3; ++t)
+  for (int t = 1; t < kColumnTexts; ++t)
     for (int i = 0; i < n; ++i) {
       const BodyColumn& c = cols[i];
       if (c.Width[t] <= 0) continue;
-      ColumnFont(t, numberSize);
+      ColumnFont(t, size);
       double angle = c.Angle[t];
       double r = rp * kAmericanLabelShares[t] - shift;
       const auto fits = [&](double a, double radius) {
         const TRect cell = CellAround(At(a, radius), c.Width[t], c.Height[t]);
-        return Clear(cell) && Outside(cell, ra1_);
+        return Clear(cell, LesserGap(cell.Height())) && ClearOfLines(cell) &&
+               Outside(cell, ra1_ + kLabelGap);
       };
       // anywhere inside its sector
       const double from = 30.0 * (c.House - 1) + kHouseFirstPlace - angle;
       const double to = 30.0 * c.House - (30.0 - kHouseLastPlace) - angle;
-      NearestClear(angle, r, std::min(0.0, from), std::max(0.0, to), r - kColumnDrop * c.Height[t],
+      NearestClear(angle, r, std::min(0.0, from), std::max(0.0, to), ra1_,
                    std::max(1, c.Height[t] / 4), fits);
       LabelIn(CellAround(At(angle, r), c.Width[t], c.Height[t]), c.Texts[t],
               WheelLabel::kBodyNumber, c.Body);
@@ -1179,8 +1468,9 @@ void WheelDrawing::AspectLines() {
 // hints where it is drawn. Once no place near the object is clear, its
 // further marks stack on its last one: the same character drawn once.
 void WheelDrawing::Mark(int o, std::vector<MarkerHit>& list, int first, int second) {
-  SetFont(kGlyphFont, std::max(1, Trunc(planetSize_ * kMarkSizeShare)), SignGlyphColor());
-  if (planetSize_ <= 0) return;
+  // in proportion to the body glyphs as drawn
+  SetFont(kGlyphFont, std::max(1, Trunc(bodySize_ * kMarkSizeShare)), SignGlyphColor());
+  if (bodySize_ <= 0) return;
   TRect cell = stackedMark_[o];
   if (IsEmpty(cell)) {
     const std::string mark(1, kMarkGlyph);
@@ -1201,7 +1491,7 @@ void WheelDrawing::Mark(int o, std::vector<MarkerHit>& list, int first, int seco
       const TRect box = CellAround(At(a, radius), w, h);
       for (const TRect& other : near)
         if (Intersect(other, box, gap)) return false;
-      return true;
+      return ClearOfLines(box);
     };
     if (NearestClear(angle, r, -kMarkTurn, kMarkTurn, ra_ * kLesserInnerShare, step, fits)) {
       cell = LabelIn(CellAround(At(angle, r), w, h), mark, WheelLabel::kMark, o);
@@ -1458,8 +1748,8 @@ void WheelDrawing::Run(TCanvas& destination) {
     work_.StarMarkCount = static_cast<int>(work_.StarMarks.size());
     work_.PartMarkCount = static_cast<int>(work_.PartMarks.size());
     work_.MidpointMarkCount = static_cast<int>(work_.MidpointMarks.size());
-    work_.Labels = std::move(labels_);
   }
+  work_.Labels = std::move(labels_);
   Finish(destination);
   work_.DrawCanvas = nullptr;
 }

@@ -80,10 +80,12 @@ struct WheelWork {
   int StarMarkCount = 0;                 // StarMarks.size()
   int PartMarkCount = 0;                 // PartMarks.size()
   int MidpointMarkCount = 0;             // MidpointMarks.size()
-  // Every label of the drawing in the order drawn. Lesser labels (marks,
-  // mansion numbers, the American special points and body numbers) are
-  // placed clear of those drawn before them, so no two boxes intersect
-  // where the wheel has room.
+  // Every label of the last drawing, whatever its target (the window, an
+  // export, a print), in the order drawn, in pixels of the canvas drawn on.
+  // Lesser labels (marks, mansion numbers, the American special points and
+  // body numbers) are placed clear of those drawn before them, so no two
+  // boxes intersect where the wheel has room. The window's mouse handling
+  // does not read it.
   std::vector<LabelBox> Labels;
 
   // Hint box, written by the window's mouse handling.

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -138,9 +139,14 @@ TInputDates::TInputDates(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owne
     Labels[i]->setObjectName(labelNames[i]);
   }
 
+  // The clock-change note wraps to the dialog's width and asks no width of
+  // its own, so it never widens the dialog; its height is set when it is
+  // shown (FitClockNote).
   Label9 = new QLabel(this);
   Label9->setObjectName("Label9");
   Label9->setWordWrap(true);
+  Label9->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label9->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
   Label9->hide();
 
   auto* grid = new QGridLayout(this);
@@ -168,16 +174,16 @@ TInputDates::TInputDates(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owne
   grid->addWidget(RadioButton9, 6, 3);
   grid->addWidget(RadioButton10, 6, 4);
   grid->addWidget(ComboBox1, 7, 2);
-  grid->addWidget(Label9, 7, 3, 1, 2);
-  grid->addWidget(Edit2, 8, 0, 1, 3);
-  grid->addWidget(Button1, 8, 3, 1, 2);
-  grid->addWidget(Labels[7], 9, 0, 1, 5);
-  grid->addWidget(Memo1, 10, 0, 1, 5);
+  grid->addWidget(Label9, 8, 0, 1, 5);  // the whole width under the zone
+  grid->addWidget(Edit2, 9, 0, 1, 3);
+  grid->addWidget(Button1, 9, 3, 1, 2);
+  grid->addWidget(Labels[7], 10, 0, 1, 5);
+  grid->addWidget(Memo1, 11, 0, 1, 5);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
   buttons->addWidget(BitBtn2);
-  grid->addLayout(buttons, 11, 0, 1, 5);
+  grid->addLayout(buttons, 12, 0, 1, 5);
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }, this));
   connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseModal(*this, mrCancel); });
@@ -203,6 +209,22 @@ void TInputDates::ShowClockReading(ClockReading reading) {
   Label9->setText(owner_->Text(reading == ClockReading::Skipped ? kUiEntryClockSkipped
                                                                 : kUiEntryClockRepeated));
   Label9->show();
+  FitClockNote();
+}
+
+// A window's least height leaves out what wrapped text needs at a width, so
+// the note asks for the height of all its lines at the narrowest the dialog
+// can be: at every width the dialog takes, the note shows whole and the
+// controls under it keep their places. A dialog on screen that is lower than
+// that grows at once.
+void TInputDates::FitClockNote() {
+  QLayout* grid = layout();
+  Label9->setMinimumHeight(0);
+  grid->invalidate();
+  const QMargins margins = grid->contentsMargins();
+  const int narrowest = grid->minimumSize().width() - margins.left() - margins.right();
+  Label9->setMinimumHeight(Label9->heightForWidth(std::max(1, narrowest)));
+  grid->activate();
 }
 
 void TInputDates::showEvent(QShowEvent* event) {

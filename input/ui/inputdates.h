@@ -102,6 +102,7 @@ class TInputDates : public QDialog {
   // Label9 for how the chosen town's clock showed the typed time: hidden
   // when once, else the line saying which zone was taken.
   void ShowClockReading(ClockReading reading);
+  void FitClockNote();
 
   MainWindowPort* owner_;
 };

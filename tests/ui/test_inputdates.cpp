@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -425,6 +426,53 @@ TEST_F(InputDates, ATimeTheClockSkippedOrShowedTwiceIsSaidUnderTheZone) {
       EXPECT_FALSE(dialog_->Label9->isVisibleTo(dialog_)) << where;
     }
   }
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The note under the zone, shown in the open dialog for the skipped and the
+// doubled hour: after layout, at the dialog's least size, its first size and
+// sizes wider or taller, every line of the note fits the label (measured by
+// the label's font for the width it was given) and no two controls meet.
+TEST_F(InputDates, TheClockNoteShowsWholeAndClearOfTheControlsAtEverySize) {
+  dialog_->show();
+  for (const char* time : {"02ч30м00с", "01ч30м00с"}) {
+    TypeMoment(time[1] == '2' ? "27" : "26", time[1] == '2' ? "03" : "10",
+               time[1] == '2' ? "2011" : "2014", time, "00ч00м00с", false);
+    Type(dialog_->Edit2, "Москва");
+    ASSERT_EQ(dialog_->SearchPlace(), TownSearchStatus::Found);
+    ASSERT_TRUE(dialog_->ApplyTown(RowOf("Москва")));
+    QApplication::processEvents();
+    QLabel* note = dialog_->Label9;
+    ASSERT_TRUE(note->isVisible()) << time;
+    const QSize least = dialog_->minimumSize();
+    const QSize first = dialog_->size();
+    for (const QSize size : {QSize(1, 1), least, first, QSize(least.width() * 2, least.height()),
+                             QSize(least.width(), least.height() * 2)}) {
+      dialog_->resize(size);
+      dialog_->layout()->activate();
+      const std::string where = std::string(time) + " at " + std::to_string(dialog_->width()) +
+                                "x" + std::to_string(dialog_->height());
+      const QRect text = note->contentsRect();
+      const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, text.width(), 100000),
+                                                            Qt::TextWordWrap, note->text());
+      EXPECT_LE(needed.height(), text.height()) << where;
+      EXPECT_LE(needed.width(), text.width()) << where;
+      const QList<QWidget*> controls = dialog_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (QWidget* a : controls) {
+        if (!a->isVisible()) continue;
+        EXPECT_TRUE(dialog_->rect().contains(a->geometry()))
+            << where << ": " << a->objectName().toStdString() << " leaves the dialog";
+        for (QWidget* b : controls) {
+          if (a < b && b->isVisible()) {
+            EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                << where << ": " << a->objectName().toStdString() << " meets "
+                << b->objectName().toStdString();
+          }
+        }
+      }
+    }
+  }
+  dialog_->hide();
   EXPECT_TRUE(messages_.empty());
 }
 

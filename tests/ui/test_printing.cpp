@@ -112,6 +112,13 @@ std::vector<PdfWord> PdfWords(const std::string& pdf, int page) {
   return words;
 }
 
+std::string Box(const PdfWord& w) {
+  char text[96];
+  std::snprintf(text, sizeof text, "[%.1f,%.1f %.1fx%.1f pt]", w.xMin, w.yMin, w.xMax - w.xMin,
+                w.yMax - w.yMin);
+  return text;
+}
+
 bool Overlap(const PdfWord& a, const PdfWord& b) {
   return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
 }
@@ -660,6 +667,90 @@ TEST_F(Blanks, ThePrintedWheelPutsEachHouseLabelBesideItsOwnCusp) {
     }
   }
   EXPECT_EQ(found, 12);
+}
+
+// The American wheel printed on the "Радикс" blank, at the factory glyph
+// sizes and at the listed size 34, for two crowded Moscow charts: read back
+// from the PDF, no two words of the wheel overlap, and the bodies' figures
+// are all there (three per body shown: degrees, sign, minutes).
+TEST_F(Blanks, ThePrintedAmericanWheelHasNoOverlappingWords) {
+  Start();
+  const BlankModel& model = ProgramBlanks();
+  int blank = -1;
+  for (int b = 0; b < BlankCount(model); ++b)
+    if (model.Names()[b] == Utf8ToCp1251("Радикс")) blank = b;
+  ASSERT_GE(blank, 0);
+  int wheel = -1;
+  for (int e = FirstElement(model, blank); e < ElementEnd(model, blank); ++e)
+    if (ElementAt(model, e).Kind == kKindWheel) wheel = e;
+  ASSERT_GE(wheel, 0);
+  ChartRecord& c = chart_->Chart;
+  c.ChartStyle = 0;
+  c.GeoLatitude = 55.75f;
+  c.GeocentricLatitude = static_cast<float>(GeocentricOfGeographic(55.75));
+  c.GeoLongitude = 37.6167f;
+  c.TimeZone = 3.0f;
+  constexpr int kLargeGlyphIndex = 21;  // size 34
+  const int factory[2] = {c.GlyphSizes[0], c.GlyphSizes[1]};
+  struct Moment {
+    int day, month, year;
+    float ut;
+  } moments[] = {{10, 12, 2026, 2.15f}, {15, 7, 1990, 8.0f}};
+  for (const Moment& m : moments)
+    for (bool large : {false, true}) {
+      const std::string where = std::to_string(m.day) + "." + std::to_string(m.month) + "." +
+                                std::to_string(m.year) + (large ? " glyphs 34" : "");
+      c.GlyphSizes[0] = large ? kLargeGlyphIndex : factory[0];
+      c.GlyphSizes[1] = large ? kLargeGlyphIndex : factory[1];
+      SetUniversalMoment(m.day, m.month, m.year, m.ut);
+      int shown = 0;
+      for (int b = 0; b < kBodyCount; ++b) shown += c.ObjectShown[b] != 0;
+      form_->Item("N47")->trigger();
+      TBlanksDoc& choice = *windows_->BlanksDoc;
+      for (int b = 0; b < BlankCount(model); ++b) choice.SetTicked(b, b == blank);
+      form_->Item("N18")->trigger();
+      choice.close();
+      const std::string pdf = PagePrinter().OutputFile();
+      ASSERT_TRUE(fs::exists(pdf)) << where;
+
+      double pageW = 0, pageH = 0;
+      for (const QString& line : QString::fromStdString(Shell("pdfinfo '" + pdf + "'")).split('\n'))
+        std::sscanf(line.toStdString().c_str(), "Page size: %lf x %lf", &pageW, &pageH);
+      ASSERT_GT(pageW, 0);
+      constexpr double kPointsPerPixel = 72.0 / PrintDevice::kPdfResolution;
+      const TRect screen =
+          ScreenPage(kDesignerClientWidth, kDesignerClientHeight, kDesignerPanelWidth + 2,
+                     BlankValue(model, kPageWidths, blank), BlankValue(model, kPageHeights, blank));
+      const TRect rect =
+          PrinterRect(ElementAt(model, wheel), screen,
+                      PrinterScale(screen, static_cast<int>(std::lround(pageW / kPointsPerPixel)),
+                                   static_cast<int>(std::lround(pageH / kPointsPerPixel))));
+      std::vector<PdfWord> inWheel;
+      for (const PdfWord& w : PdfWords(pdf, 1)) {
+        const double x = (w.xMin + w.xMax) / 2 / kPointsPerPixel;
+        const double y = (w.yMin + w.yMax) / 2 / kPointsPerPixel;
+        if (x > rect.Left && x < rect.Right && y > rect.Top && y < rect.Bottom)
+          inWheel.push_back(w);
+      }
+      int figures = 0;
+      std::string read;
+      for (const PdfWord& w : inWheel) {
+        figures += w.text.find_first_of("0123456789") != std::string::npos;
+        read += w.text + " ";
+      }
+      // degrees and minutes of every body and cusp, and the house numbers
+      EXPECT_GE(figures, 2 * shown + 2 * 12 + 12) << where << ": " << read;
+      int overlaps = 0;
+      for (std::size_t a = 0; a < inWheel.size(); ++a)
+        for (std::size_t b = a + 1; b < inWheel.size(); ++b)
+          if (Overlap(inWheel[a], inWheel[b])) {
+            ++overlaps;
+            ADD_FAILURE() << where << ": \"" << inWheel[a].text << "\" " << Box(inWheel[a])
+                          << " overlaps \"" << inWheel[b].text << "\" " << Box(inWheel[b]);
+          }
+      EXPECT_EQ(overlaps, 0) << where << " in a wheel of " << rect.Right - rect.Left << " x "
+                             << rect.Bottom - rect.Top << " printer pixels";
+    }
 }
 
 // The positions table printed after its window was shown and closed is the

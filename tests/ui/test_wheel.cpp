@@ -9,6 +9,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -145,6 +146,27 @@ class Wheel : public ::testing::Test {
     DrawChart(record, work, window->Canvas(), target, view);
     return *window;
   }
+  // Draws the record straight onto a printer's page of 600 pixels per inch,
+  // into a square of side pixels kPrinterMargin in from the page's corner.
+  void DrawOnPrinter(ChartRecord& record, int side) {
+    QImage page(side + 2 * kPrinterMargin, side + 2 * kPrinterMargin, QImage::Format_RGB32);
+    page.setDotsPerMeterX(kPrinterDotsPerMeter);
+    page.setDotsPerMeterY(kPrinterDotsPerMeter);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    TQtCanvas canvas(&painter);
+    const int rect[4] = {kPrinterMargin, kPrinterMargin + side, kPrinterMargin,
+                         kPrinterMargin + side};
+    std::copy(std::begin(rect), std::end(rect), record.TargetRect);
+    record.TargetFlags[1] = 0;
+    RankChartPoints(record);
+    CalcHouseRulers(record);
+    CalcReceptionsStarsAndParts(record, ReceptionParams());
+    DrawChart(record, work, canvas, target, view);
+    record.TargetFlags[1] = 1;
+  }
+  static constexpr int kPrinterMargin = 100;          // pixels
+  static constexpr int kPrinterDotsPerMeter = 23622;  // 600 pixels per inch
   // European geometry of a w x h window picture for the record.
   static Geometry EuropeanGeometry(const ChartRecord& r, int w, int h) {
     Geometry g;
@@ -465,6 +487,39 @@ TEST_F(Wheel, AmericanBodiesStandAtTheirHousePlaces) {
     EXPECT_EQ(work.HoverRects[i].Left, -1) << i;
 }
 
+// The American wheel's bodies and their figures at every listed glyph size
+// from "4" on (below it the printer's sizes fold back to its smallest
+// index), on a window and on paper: a larger size never draws the body
+// glyphs or their figures smaller, and the figures stay smaller than the
+// glyphs, so neither grows while the other shrinks.
+TEST_F(Wheel, AmericanGlyphsAndFiguresGrowTogetherWithTheChosenSize) {
+  for (const bool printer : {false, true}) {
+    auto r = FactoryChart(10, 12, 2026, 2.15f, 55.75f, 37.62f);
+    r->ChartStyle = 0;
+    int lastGlyph = 0, lastFigure = 0;
+    for (int index = 3; index < kGlyphSizeCount; ++index) {
+      r->GlyphSizes[0] = r->GlyphSizes[1] = index;
+      if (printer)
+        DrawOnPrinter(*r, 3400);
+      else
+        DrawOnWindow(*r, 800, 800);
+      int glyph = 0, figure = 0;
+      for (const LabelBox& l : work.Labels) {
+        if (l.Kind == WheelLabel::kBody) glyph = std::max(glyph, l.Box.Height());
+        if (l.Kind == WheelLabel::kBodyNumber) figure = std::max(figure, l.Box.Height());
+      }
+      const std::string where = std::string(printer ? "printer" : "window") + " size " +
+                                std::to_string(r->GlyphSizeList[index]);
+      EXPECT_GE(glyph, lastGlyph) << where;
+      EXPECT_GE(figure, lastFigure) << where;
+      EXPECT_LE(figure, glyph) << where;
+      lastGlyph = glyph;
+      lastFigure = figure;
+    }
+    EXPECT_GT(lastGlyph, 0);
+  }
+}
+
 // --- marks of the chart variants ----------------------------------------------------
 
 TEST_F(Wheel, MidpointsAreTakenOnTheShorterArc) {
@@ -552,17 +607,45 @@ double AngleApart(double a, double b) {
   const double d = std::fmod(std::fabs(a - b), 360.0);
   return std::min(d, 360.0 - d);
 }
+// Distance from the centre of a box's nearest and farthest point.
+double NearestDistance(const Geometry& g, const TRect& box) {
+  const double x = std::max({0.0, box.Left - g.cx * 1.0, g.cx - (box.Right - 1.0)});
+  const double y = std::max({0.0, box.Top - g.cy * 1.0, g.cy - (box.Bottom - 1.0)});
+  return std::hypot(x, y);
+}
+double FarthestDistance(const Geometry& g, const TRect& box) {
+  const double x = std::max(std::fabs(box.Left - g.cx * 1.0), std::fabs(box.Right - g.cx * 1.0));
+  const double y = std::max(std::fabs(box.Top - g.cy * 1.0), std::fabs(box.Bottom - g.cy * 1.0));
+  return std::hypot(x, y);
+}
+// Whether the line at longitude lon from radius r1 to r2 passes through a
+// box: a point of it every half pixel lies inside.
+bool LineMeetsBox(const Geometry& g, double lon, double r1, double r2, const TRect& box) {
+  const double a = (lon - g.origin) * kDegToRadTest;
+  for (double r = r1; r <= r2; r += 0.5) {
+    const double x = g.cx - g.u * r * std::cos(a), y = g.cy + r * std::sin(a);
+    if (x >= box.Left && x <= box.Right && y >= box.Top && y <= box.Bottom) return true;
+  }
+  return false;
+}
 
 // Crowded charts drawn with every variant in both styles, all four European
-// orientations and three window sizes: no two labels intersect; every label
-// is drawn and every mark's record points at a mark drawn; a mark stays
-// near its object inside its ring, a mansion number inside its mansion and
-// a cusp label outside the aspect circle.
-// The bodies' glyphs keep their own spacing and are not moved: in the
-// February 1962 stellium (eleven bodies in the first house, seven in
-// Aquarius) their cells meet, so there only the European wheel is drawn and
-// pairs of body glyphs are not checked.
-TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
+// orientations, at the factory glyph sizes and at the listed size 34, on
+// three window sizes and straight onto a printer's square of 600 pixels per
+// inch as large as the "Радикс" blank's wheel on A4 (5.6 inches): no two
+// labels intersect (a retrograde mark stands beside its glyph), and no label
+// lies under a line (the European cusp and point lines where the aspect
+// circle leaves them in sight; the American house lines); the American
+// cusp and point labels stay outside the outer circle and the bodies'
+// glyphs and figures between it and the inner circle; every label is drawn
+// and every mark's record points at a mark drawn; a mark stays near its
+// object inside its ring, a mansion number inside its mansion and a cusp
+// label beside its own line outside the aspect circle.
+// The European bodies' glyphs keep their own spacing and are not moved: in
+// the February 1962 stellium (eleven bodies in the first house, seven in
+// Aquarius) their cells meet, so there pairs of European body glyphs are not
+// checked; the American glyphs spread inside a crowded house.
+TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOtherAndOfTheLines) {
   struct Moment {
     int day, month, year;
     float ut, lat, lon;
@@ -582,6 +665,8 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
   constexpr double kRadiusTolPx = 2.0;
   constexpr double kCuspBesideDeg = 6.0;  // farthest a house label's middle stands from its line
   constexpr double kPointTurnDeg = 31.0;  // and a special point's
+  // window pictures (side, 0) and printer squares (side, 1)
+  const int targets[][2] = {{500, 0}, {800, 0}, {1100, 0}, {3400, 1}};
   view.FixedStars = view.LunarMansions = view.ArabicParts = view.Midpoints = true;
   int marksSeen = 0;
   for (const Moment& m : moments) {
@@ -591,17 +676,24 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
       RecalcChartReception(*r);
     }
     const int factoryGlyphs[2] = {r->GlyphSizes[0], r->GlyphSizes[1]};
-    for (int style = m.stellium ? 1 : 0; style <= 4; ++style)  // 0 American, 1..4 European
+    for (int style = 0; style <= 4; ++style)  // 0 American, 1..4 European
       for (bool large : {false, true})
-        for (int size : {500, 800, 1100}) {
-          if (large && style == 0) continue;  // the large sizes on the European wheel
+        for (const auto& [size, printer] : targets) {
           r->ChartStyle = style == 0 ? 0 : 1;
           r->WheelOrientation = std::max(1, style);
           r->GlyphSizes[0] = large ? kLargeGlyphIndex : factoryGlyphs[0];
           r->GlyphSizes[1] = large ? kLargeGlyphIndex : factoryGlyphs[1];
-          DrawOnWindow(*r, size, size);
+          Geometry g = EuropeanGeometry(*r, size, size);
+          if (printer != 0) {
+            DrawOnPrinter(*r, size);
+            g.cx += kPrinterMargin;
+            g.cy += kPrinterMargin;
+          } else {
+            DrawOnWindow(*r, size, size);
+          }
           const std::string where = std::to_string(m.year) + "-" + std::to_string(m.month) +
-                                    " style " + std::to_string(style) + " size " +
+                                    " style " + std::to_string(style) +
+                                    (printer != 0 ? " printer " : " window ") +
                                     std::to_string(size) + (large ? " glyphs 34" : "");
           const std::vector<LabelBox>& labels = work.Labels;
           for (std::size_t a = 0; a < labels.size(); ++a)
@@ -609,11 +701,7 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
               const auto bodyPart = [](const LabelBox& l) {
                 return l.Kind == WheelLabel::kBody || l.Kind == WheelLabel::kRetrograde;
               };
-              if (m.stellium && bodyPart(labels[a]) && bodyPart(labels[b])) continue;
-              // a retrograde mark leans on its own glyph
-              if (bodyPart(labels[a]) && bodyPart(labels[b]) && labels[a].Kind != labels[b].Kind &&
-                  labels[a].Index == labels[b].Index)
-                continue;
+              if (m.stellium && style != 0 && bodyPart(labels[a]) && bodyPart(labels[b])) continue;
               const TRect& p = labels[a].Box;
               const TRect& q = labels[b].Box;
               const bool meet =
@@ -623,34 +711,52 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
             }
           int count[8] = {};
           for (const LabelBox& l : labels) ++count[static_cast<int>(l.Kind)];
-          const int marks = work.StarMarkCount + work.PartMarkCount + work.MidpointMarkCount;
-          EXPECT_GT(count[static_cast<int>(WheelLabel::kMark)], 0) << where;
-          for (const auto* list : {&work.StarMarks, &work.PartMarks, &work.MidpointMarks})
-            for (const MarkerHit& hit : *list) {
-              bool drawn = false;
-              for (const LabelBox& l : labels)
-                drawn = drawn || (l.Kind == WheelLabel::kMark && l.Box.Left == hit.Left &&
-                                  l.Box.Right == hit.Right && l.Box.Top == hit.Top &&
-                                  l.Box.Bottom == hit.Bottom);
-              EXPECT_TRUE(drawn) << where << ": mark record " << hit.First << " at " << hit.Left
-                                 << "," << hit.Top;
-            }
+          const int marks = count[static_cast<int>(WheelLabel::kMark)];
+          EXPECT_GT(marks, 0) << where;
+          if (printer == 0) {
+            for (const auto* list : {&work.StarMarks, &work.PartMarks, &work.MidpointMarks})
+              for (const MarkerHit& hit : *list) {
+                bool drawn = false;
+                for (const LabelBox& l : labels)
+                  drawn = drawn || (l.Kind == WheelLabel::kMark && l.Box.Left == hit.Left &&
+                                    l.Box.Right == hit.Right && l.Box.Top == hit.Top &&
+                                    l.Box.Bottom == hit.Bottom);
+                EXPECT_TRUE(drawn) << where << ": mark record " << hit.First << " at " << hit.Left
+                                   << "," << hit.Top;
+              }
+          }
           EXPECT_EQ(count[static_cast<int>(WheelLabel::kBody)], kBodyCount) << where;
           marksSeen += marks;
+          const int* P = style == 0 ? r->RadiiAmerican : r->RadiiEuropean;
+          const int R = OuterRadius(size / 2, size / 2, P[0]);
           if (style == 0) {
             EXPECT_EQ(count[static_cast<int>(WheelLabel::kBodyNumber)], 3 * kBodyCount) << where;
             EXPECT_EQ(count[static_cast<int>(WheelLabel::kCusp)], 3 * 18) << where;
+            // American radii: outer, inner and aspect circle
+            const int ra0 = static_cast<int>(R * 0.93);
+            const int ra1 = static_cast<int>(ra0 * P[1] / 100.0 * 5.0 / 9.0);
+            const int ra2 = static_cast<int>(ra1 * P[2] * 0.0125 * 0.88);
+            for (const LabelBox& l : labels) {
+              for (int i = 1; i <= 12; ++i)
+                EXPECT_FALSE(LineMeetsBox(g, 30.0 * i, ra2, ra0, l.Box))
+                    << where << ": " << Describe(l) << " under the line of cusp " << i % 12 + 1;
+              // cusp and point labels outside the outer circle, the bodies'
+              // glyphs and figures between it and the inner circle
+              if (l.Kind == WheelLabel::kCusp) {
+                EXPECT_GE(NearestDistance(g, l.Box), ra0) << where << ": " << Describe(l);
+              } else if (l.Kind == WheelLabel::kBody || l.Kind == WheelLabel::kBodyNumber) {
+                EXPECT_LE(FarthestDistance(g, l.Box), ra0) << where << ": " << Describe(l);
+                EXPECT_GE(NearestDistance(g, l.Box), ra1) << where << ": " << Describe(l);
+              }
+            }
             continue;
           }
           EXPECT_EQ(count[static_cast<int>(WheelLabel::kCusp)], 18) << where;
           EXPECT_EQ(count[static_cast<int>(WheelLabel::kMansion)], 28) << where;
-          // European radii from the factory percentages
-          const int* P = r->RadiiEuropean;
-          const int R = OuterRadius(size / 2, size / 2, P[0]);
+          // European radii
           const int r2 = R * P[1] / 100 * P[2] / 100;
           const int r3 = r2 * P[3] / 100;
           const double ring = (r2 + r3) / 2.0;
-          const Geometry g = EuropeanGeometry(*r, size, size);
           for (const LabelBox& l : labels) {
             if (l.Kind == WheelLabel::kMark) {
               EXPECT_LE(AngleApart(AngleOf(g, l.Box), r->ObjectLongitude[l.Index]),
@@ -659,17 +765,26 @@ TEST_F(Wheel, LabelsOfCrowdedChartsStayClearOfEachOther) {
                   << r->ObjectLongitude[l.Index];
               EXPECT_LE(DistanceOf(g, l.Box), ring + kRadiusTolPx) << where << ": " << Describe(l);
             }
-            if (l.Kind == WheelLabel::kCusp) {  // not under the aspect circle, filled after it
-              const double nearX =
-                  std::max({0.0, l.Box.Left - g.cx * 1.0, g.cx - (l.Box.Right - 1.0)});
-              const double nearY =
-                  std::max({0.0, l.Box.Top - g.cy * 1.0, g.cy - (l.Box.Bottom - 1.0)});
-              EXPECT_GE(std::hypot(nearX, nearY), r3) << where << ": " << Describe(l);
+            if (l.Kind == WheelLabel::kCusp) {
+              // not under the aspect circle, filled after it
+              EXPECT_GE(NearestDistance(g, l.Box), r3) << where << ": " << Describe(l);
               // a house label beside its own line, never turned towards
               // another; a special point on a crowded line turns further
               EXPECT_LE(AngleApart(AngleOf(g, l.Box), r->CuspsAndPoints[l.Index]),
                         l.Index < 12 ? kCuspBesideDeg : kPointTurnDeg)
                   << where << ": " << Describe(l);
+              // and no line in sight runs through it (on paper at size 34
+              // the crowded houses of the 64-degree chart leave a house
+              // label no room beside its line: it keeps clear of the other
+              // labels only)
+              if (large && printer != 0) continue;
+              for (int i = 0; i < 18; ++i) {
+                if (i < 12 || r->ObjectShown[30 + i - 12] != 0) {
+                  EXPECT_FALSE(LineMeetsBox(g, r->CuspsAndPoints[i], r3, r2, l.Box))
+                      << where << ": " << Describe(l) << " under the line of object "
+                      << kBodyCount + i;
+                }
+              }
             }
             if (l.Kind == WheelLabel::kMansion) {
               const double middle = (l.Index - 0.5) * 360.0 / 28;
