@@ -62,9 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       JournalEntry e;
       e.Name = names[i];
       e.Temporary = temporaries[i];
-      e.NewPrint = TextFingerprint((choice & (2 << i)) != 0 ? parts[i] : parts[2 + i]);
+      const std::string_view now = (choice & (2 << i)) != 0 ? parts[i] : parts[2 + i];
+      const std::string_view was = (choice & 16) != 0 ? parts[2 + i] : parts[i];
+      e.NewPrint = TextFingerprint(now);
+      e.NewSize = now.size();
       e.HadOld = !(i == 0 && firstMissing);
-      e.OldPrint = TextFingerprint((choice & 16) != 0 ? parts[2 + i] : parts[i]);
+      e.OldPrint = TextFingerprint(was);
+      e.OldSize = was.size();
       entries.push_back(e);
     }
     Put(journal, JournalText(entries));
@@ -91,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read.Completed.empty()) {
     FUZZ_CHECK(read.Completed.size() == entries.size(), "%zu completed", read.Completed.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      const bool file = TextFingerprint(parts[i]) == entries[i].NewPrint;
+      const bool file =
+          TextFingerprint(parts[i]) == entries[i].NewPrint && parts[i].size() == entries[i].NewSize;
       FUZZ_CHECK(lists[i] == LinesOfText(file ? parts[i] : parts[2 + i]), "file %zu not new", i);
     }
   }

@@ -588,6 +588,13 @@ bool ParseHex16(std::string_view text, std::uint64_t& value) {
   return true;
 }
 
+// A size as JournalText writes it: decimal digits, no leading zero.
+bool ParseSize(std::string_view text, std::uint64_t& value) {
+  if (!IsDigits(text) || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
+  value = std::stoull(std::string(text));
+  return true;
+}
+
 bool IsPlainName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of(std::string_view("/\t\r\n\0", 5)) == std::string_view::npos;
@@ -596,6 +603,11 @@ bool IsPlainName(std::string_view name) {
 std::string LockBusyMessage(const FileLock& lock) {
   return "Cannot lock \"" + lock.Path() +
          "\": another program is saving these files; try again when it has finished";
+}
+
+// True when bytes are the new bytes a journal's line names.
+bool IsNew(const JournalEntry& entry, std::string_view bytes) {
+  return bytes.size() == entry.NewSize && TextFingerprint(bytes) == entry.NewPrint;
 }
 
 // What following a set's journal came to.
@@ -652,16 +664,17 @@ JournalFollowed FollowJournal(const std::string& folder, const std::string& setN
     if (entry.Temporary.compare(0, prefix.size(), prefix) == 0 &&
         IsTemporarySuffix(std::string_view(entry.Temporary).substr(prefix.size())))
       s.Temporary = s.File.Folder + "/" + entry.Temporary;
-    if (!s.Temporary.empty() && ReadWholeFile(s.Temporary, bytes, nullptr) &&
-        TextFingerprint(bytes) == entry.NewPrint) {
+    if (!s.Temporary.empty() && ReadWholeFile(s.Temporary, bytes, nullptr) && IsNew(entry, bytes)) {
       s.Pending = true;
       s.File.Temporary = s.Temporary;
       s.Bytes = std::move(bytes);
     }
     bytes.clear();
     const bool exists = ReadWholeFile(s.File.Target, bytes, nullptr);
-    s.Done = exists && TextFingerprint(bytes) == entry.NewPrint;
-    s.Old = exists ? entry.HadOld && TextFingerprint(bytes) == entry.OldPrint : !entry.HadOld;
+    s.Done = exists && IsNew(entry, bytes);
+    s.Old = exists ? entry.HadOld && bytes.size() == entry.OldSize &&
+                         TextFingerprint(bytes) == entry.OldPrint
+                   : !entry.HadOld;
     whole = whole && (s.Pending || s.Done);
     allOld = allOld && s.Old;
   }
@@ -730,7 +743,10 @@ std::string JournalText(const std::vector<JournalEntry>& entries) {
   std::string text = std::string(kJournalHead) + "\r\n";
   for (const JournalEntry& e : entries)
     text += e.Name + "\t" + e.Temporary + "\t" + Hex16(e.NewPrint) + "\t" +
-            (e.HadOld ? Hex16(e.OldPrint) : std::string(kNoOldFile)) + "\r\n";
+            std::to_string(e.NewSize) + "\t" +
+            (e.HadOld ? Hex16(e.OldPrint) + "\t" + std::to_string(e.OldSize)
+                      : std::string(kNoOldFile) + "\t" + std::string(kNoOldFile)) +
+            "\r\n";
   return text + std::string(kJournalEnd) + Hex16(TextFingerprint(text)) + "\r\n";
 }
 
@@ -744,10 +760,11 @@ bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
   std::vector<JournalEntry> read;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    std::string_view field[4];
+    constexpr int kFields = 6;
+    std::string_view field[kFields];
     std::size_t at = 0;
-    for (int f = 0; f < 4; ++f) {
-      const std::size_t tab = f < 3 ? line.find('\t', at) : line.size();
+    for (int f = 0; f < kFields; ++f) {
+      const std::size_t tab = f < kFields - 1 ? line.find('\t', at) : line.size();
       if (tab == std::string::npos) return false;
       field[f] = std::string_view(line).substr(at, tab - at);
       at = tab + 1;
@@ -755,12 +772,13 @@ bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
     JournalEntry e;
     e.Name = std::string(field[0]);
     e.Temporary = std::string(field[1]);
-    e.HadOld = field[3] != kNoOldFile;
+    e.HadOld = field[4] != kNoOldFile;
     if (!IsPlainName(e.Name) || !IsPlainName(e.Temporary) ||
         std::find(names.begin(), names.end(), e.Name) == names.end() ||
         std::any_of(read.begin(), read.end(),
                     [&](const JournalEntry& o) { return o.Name == e.Name; }) ||
-        !ParseHex16(field[2], e.NewPrint) || (e.HadOld && !ParseHex16(field[3], e.OldPrint)))
+        !ParseHex16(field[2], e.NewPrint) || !ParseSize(field[3], e.NewSize) ||
+        (e.HadOld && (!ParseHex16(field[4], e.OldPrint) || !ParseSize(field[5], e.OldSize))))
       return false;
     read.push_back(std::move(e));
   }
@@ -804,7 +822,9 @@ bool WriteFileSet(const std::string& folder, const std::string& setName,
     entry.HadOld = ReadWholeFile(path, old, nullptr);
     if (entry.HadOld && old == bytes) continue;
     entry.OldPrint = entry.HadOld ? TextFingerprint(old) : 0;
+    entry.OldSize = entry.HadOld ? old.size() : 0;
     entry.NewPrint = TextFingerprint(bytes);
+    entry.NewSize = bytes.size();
     PendingFile p;
     if (!WriteTextPending(path, bytes, {}, p, error)) {
       discardAll();

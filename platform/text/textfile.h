@@ -102,9 +102,9 @@ std::string TemporaryFileTag(const std::string& temporary);
 //     and the old set stands;
 //  2. the journal, "." + setName + ".set" in the set's folder, is written and
 //     put in place the same way: a line per changed file with its name, its
-//     temporary file's name, the fingerprint of its new bytes and that of the
-//     bytes it replaces, and a last line holding the fingerprint of the lines
-//     before it. From here on the save has happened;
+//     temporary file's name, the fingerprint and size of its new bytes and
+//     those of the bytes it replaces, and a last line holding the fingerprint
+//     of the lines before it. From here on the save has happened;
 //  3. each temporary file is renamed over its file, the folder flushed;
 //  4. the journal is removed.
 // A cut before 2 leaves the old set and temporary files that the next read
@@ -154,9 +154,13 @@ std::string FileSetJournal(const std::string& folder, const std::string& setName
 struct JournalEntry {
   std::string Name;       // the file's name in the set's folder
   std::string Temporary;  // its temporary file's name, in the folder of the file
+  // the new bytes' fingerprint and size (the size too: two short files of
+  // different lengths may share a fingerprint)
   std::uint64_t NewPrint = 0;
+  std::uint64_t NewSize = 0;
   bool HadOld = false;  // false: the file did not exist before the save
   std::uint64_t OldPrint = 0;
+  std::uint64_t OldSize = 0;
 };
 // The text of a journal, and its reader: false for a text that is not whole
 // or names a file outside names, a temporary that is not one of that file's,

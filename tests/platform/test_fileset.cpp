@@ -231,6 +231,15 @@ TEST_F(FileSetTest, AFailureAtAnyFileLeavesTheOldSetWhole) {
     EXPECT_NE(error.find(kNames[at]), std::string::npos) << error;
     EXPECT_EQ(OnDisk().size(), kNames.size());
   }
+  // room for the small new files but not for the journal naming them
+  Put(FilesOf(old));
+  std::string error;
+  {
+    FileSizeLimit full(16);
+    EXPECT_FALSE(WriteFileSet(folder_, kSet, SetOf({{"4"}, {"5"}, {"6"}}), &error));
+  }
+  EXPECT_NE(error.find(FileSetJournal(folder_, kSet)), std::string::npos) << error;
+  EXPECT_EQ(OnDisk(), FilesOf(old));
 }
 
 // A rename refused after the journal (here a folder takes the file's name
@@ -287,9 +296,10 @@ TEST_F(FileSetTest, AJournalThatNoLongerFitsIsTakenBackOrRefused) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
       PendingFile pending;
       ASSERT_TRUE(WriteLinesPending(Path(kNames[i]), now[i], pending));
+      const std::string bytes = TextOfLines(now[i]), was = TextOfLines(old[i]);
       entries.push_back({kNames[i], fs::path(pending.Temporary).filename().string(),
-                         TextFingerprint(TextOfLines(now[i])), true,
-                         TextFingerprint(TextOfLines(old[i]))});
+                         TextFingerprint(bytes), bytes.size(), true, TextFingerprint(was),
+                         was.size()});
       if (i == 0 && renamed) {
         ASSERT_TRUE(CommitPendingFile(pending));
       }
@@ -312,7 +322,7 @@ TEST_F(FileSetTest, AJournalThatNoLongerFitsIsTakenBackOrRefused) {
   // a journal changed by hand is no journal
   Put(FilesOf(old));
   std::ofstream(journal, std::ios::binary)
-      << JournalText({{"a.lst", ".a.lst.tmp1-1", 1, false, 0}}) << "x";
+      << JournalText({{"a.lst", ".a.lst.tmp1-1", 1, 1, false, 0, 0}}) << "x";
   std::vector<LineList> lists;
   ASSERT_TRUE(Read(lists));
   EXPECT_EQ(OnDisk(), FilesOf(old));
@@ -323,8 +333,8 @@ TEST_F(FileSetTest, AJournalThatNoLongerFitsIsTakenBackOrRefused) {
 // byte make it no journal.
 TEST(FileSetJournal, ReadsExactlyWhatItsWriterWrites) {
   const std::vector<JournalEntry> entries = {
-      {"a.lst", ".a.lst.tmp12-0", 0x0123456789abcdefULL, true, 42},
-      {"b.lst", ".b.lst.tmp12-1", 7, false, 0}};
+      {"a.lst", ".a.lst.tmp12-0", 0x0123456789abcdefULL, 10, true, 42, 0},
+      {"b.lst", ".b.lst.tmp12-1", 7, 123456, false, 0, 0}};
   const std::string text = JournalText(entries);
   std::vector<JournalEntry> back;
   ASSERT_TRUE(ParseJournal(text, kNames, back));
@@ -332,9 +342,12 @@ TEST(FileSetJournal, ReadsExactlyWhatItsWriterWrites) {
   EXPECT_EQ(back[0].Temporary, ".a.lst.tmp12-0");
   EXPECT_EQ(back[0].NewPrint, 0x0123456789abcdefULL);
   EXPECT_EQ(back[0].OldPrint, 42u);
+  EXPECT_EQ(back[0].NewSize, 10u);
+  EXPECT_EQ(back[1].NewSize, 123456u);
   EXPECT_FALSE(back[1].HadOld);
   EXPECT_FALSE(ParseJournal(text, {"a.lst"}, back));
-  EXPECT_FALSE(ParseJournal(JournalText({{"../a.lst", "t", 1, false, 0}}), {"../a.lst"}, back));
+  EXPECT_FALSE(
+      ParseJournal(JournalText({{"../a.lst", "t", 1, 1, false, 0, 0}}), {"../a.lst"}, back));
   EXPECT_FALSE(ParseJournal(JournalText({entries[0], entries[0]}), kNames, back));
   EXPECT_FALSE(ParseJournal(JournalText({}), kNames, back));
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -360,7 +373,8 @@ TEST_F(FileSetTest, LeftoversOfStoppedWritersAreRemovedAndOthersKept) {
        {".TownsUser.twn.tmp" + dead + "-3", "cut"},
        {".S12.box.tmp" + dead + "-1", "cut"},
        {".S12.box.tmp" + dead + "-2", "needed"},
-       {".C12.box.set", JournalText({{"S12.box", ".S12.box.tmp" + dead + "-2", 1, false, 0}})},
+       {".C12.box.set",
+        JournalText({{"S12.box", ".S12.box.tmp" + dead + "-2", 1, 1, false, 0, 0}})},
        {".CS.opt.tmp" + dead + "-x", "not a temporary name"}});
   ASSERT_TRUE(WriteLinesAtomic(Path("CS.opt"), {"new"}));
   Files now = OnDisk();

@@ -310,9 +310,10 @@ TEST_F(ParamCalcDialog, TheStartFinishesACutTopicSaveAndRefusesAPairThatDoesNotF
     ASSERT_TRUE(ReadLines(Options(name), old));
     PendingFile pending;
     ASSERT_TRUE(WriteLinesPending(Options(name), lines, pending));
+    const std::string bytes = TextOfLines(lines), was = TextOfLines(old);
     entries.push_back({name, std::filesystem::path(pending.Temporary).filename().string(),
-                       TextFingerprint(TextOfLines(lines)), true,
-                       TextFingerprint(TextOfLines(old))});
+                       TextFingerprint(bytes), bytes.size(), true, TextFingerprint(was),
+                       was.size()});
   }
   const std::string journal = FileSetJournal((folder_ / "Options").string(), "C12.box");
   ASSERT_TRUE(WriteLinesAtomic(journal, LinesOfText(JournalText(entries))));
