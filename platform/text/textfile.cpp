@@ -693,9 +693,11 @@ JournalFollowed FollowJournal(const std::string& folder, const std::string& setN
       followed.Outcome = JournalOutcome::Unfinished;
       return followed;
     }
-    Step("unlink");
-    ::unlink(journal.c_str());
-    SyncFolder(folder);
+    if (mayChange) {
+      Step("unlink");
+      ::unlink(journal.c_str());
+      SyncFolder(folder);
+    }
     // a journal whose files were all in place was left only by a cut at
     // its removal: the save had happened
     followed.Outcome = anyPending ? JournalOutcome::Finished : JournalOutcome::None;
