@@ -277,6 +277,19 @@ TEST_F(FileSetTest, ARefusedRenameIsFinishedByTheNextRead) {
     // a second save is refused while the first one is not finished
     EXPECT_FALSE(WriteFileSet(folder_, kSet, SetOf(old), &error));
     fs::remove_all(blocked);
+    // a reader that may not write the folder gives the new set all the same
+    fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    {
+      UnprivilegedScope unprivileged;
+      if (unprivileged.active()) {
+        ASSERT_TRUE(Read(lists, &read, &error)) << error;
+        EXPECT_EQ(lists, now);
+        EXPECT_FALSE(read.Completed.empty());
+        EXPECT_TRUE(fs::exists(FileSetJournal(folder_, kSet)));
+      }
+    }
+    fs::permissions(folder_, fs::perms::all);
     ASSERT_TRUE(Read(lists, &read, &error)) << error;
     EXPECT_EQ(lists, now);
     EXPECT_EQ(OnDisk(), FilesOf(now));

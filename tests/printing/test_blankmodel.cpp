@@ -99,7 +99,8 @@ TEST_F(BlankTemplates, MissingFileStopsTheLoadAndIsNeverOverwritten) {
 // The eleven files are one set: a save killed at any of its steps, or
 // refused at any file (a folder standing where it should be), leaves the
 // old lists or the new ones, every one of them; the load says when it
-// finished a cut save, and nothing else is left in the folder.
+// finished a cut save, and nothing else is left in the folder. So it is with
+// a disk too full for any one of the files.
 TEST_F(BlankTemplates, AnInterruptedOrRefusedSaveLeavesTheOldListsOrTheNew) {
   WriteTwoBlanks();
   BlankModel old;
@@ -155,6 +156,17 @@ TEST_F(BlankTemplates, AnInterruptedOrRefusedSaveLeavesTheOldListsOrTheNew) {
     BlankModel back;
     ASSERT_TRUE(LoadBlankModel(dir_.string(), back).ok);
     EXPECT_EQ(back.Lists, old.Lists);
+    // a disk too full for this one list, the others changed as well
+    BlankModel grown = added;
+    grown.Lists[at].resize(2000, "1000");
+    EXPECT_FALSE(stopped_child::RunWithFileLimit(4096, [&] {
+      const std::vector<std::string> failed = SaveBlankModel(dir_.string(), grown);
+      return failed.empty() || failed[0].find(name) == std::string::npos;
+    }));
+    ASSERT_TRUE(LoadBlankModel(dir_.string(), back).ok);
+    EXPECT_EQ(back.Lists, old.Lists);
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})),
+              files.size());
   }
 }
 
