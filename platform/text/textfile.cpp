@@ -521,13 +521,17 @@ std::vector<std::string> JournalTemporaries(const std::string& folder) {
   return kept;
 }
 
-// Removes the stale ones of files (temporary files), except those kept.
+// Removes the stale ones of files (temporary files), except those kept and
+// those with a tag: a tagged temporary file (a database's tree) may finish a
+// save, and only its own reader knows.
 std::vector<std::string> RemoveStale(const std::vector<std::string>& files,
                                      const std::vector<std::string>& kept) {
   std::vector<std::string> removed;
   for (const std::string& file : files) {
     const std::string name = std::filesystem::path(file).filename().string();
-    if (std::find(kept.begin(), kept.end(), name) != kept.end() || !IsStale(file)) continue;
+    if (std::find(kept.begin(), kept.end(), name) != kept.end() ||
+        !TemporaryFileTag(file).empty() || !IsStale(file))
+      continue;
     Step("unlink");
     if (::unlink(file.c_str()) == 0) removed.push_back(file);
   }

@@ -172,7 +172,8 @@ bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
 // Removes the temporary files of WriteLinesPending in folder that their
 // writer left behind: those of a process no longer running, or of this
 // process from before it started (a process id used again). Temporary files
-// that a set's journal names are kept for the set's reader. Returns the
+// that a set's journal names are kept for the set's reader, and tagged ones
+// (a database's tree, which may finish its save) for theirs. Returns the
 // paths removed.
 std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
 

@@ -374,7 +374,8 @@ TEST(FileSetJournal, ReadsExactlyWhatItsWriterWrites) {
 
 // Temporary files left by a writer that is gone are removed by the next
 // write of their file and by a sweep of the folder at start; those of a
-// running writer, and those a set's journal still needs, stay.
+// running writer, those a set's journal still needs and a database's tagged
+// tree, stay.
 TEST_F(FileSetTest, LeftoversOfStoppedWritersAreRemovedAndOthersKept) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
@@ -388,7 +389,8 @@ TEST_F(FileSetTest, LeftoversOfStoppedWritersAreRemovedAndOthersKept) {
        {".S12.box.tmp" + dead + "-2", "needed"},
        {".C12.box.set",
         JournalText({{"S12.box", ".S12.box.tmp" + dead + "-2", 1, 1, false, 0, 0}})},
-       {".CS.opt.tmp" + dead + "-x", "not a temporary name"}});
+       {".CS.opt.tmp" + dead + "-x", "not a temporary name"},
+       {".db.zrt.tmp" + dead + "-5-0123456789abcdef", "a tree that may finish a save"}});
   ASSERT_TRUE(WriteLinesAtomic(Path("CS.opt"), {"new"}));
   Files now = OnDisk();
   EXPECT_EQ(now.count(".CS.opt.tmp" + dead + "-0"), 0u);
@@ -399,8 +401,9 @@ TEST_F(FileSetTest, LeftoversOfStoppedWritersAreRemovedAndOthersKept) {
   EXPECT_EQ(removed, (std::vector<std::string>{Path(".S12.box.tmp" + dead + "-1"),
                                                Path(".TownsUser.twn.tmp" + dead + "-3")}));
   now = OnDisk();
-  EXPECT_EQ(now.size(), 5u);
+  EXPECT_EQ(now.size(), 6u);
   EXPECT_EQ(now.count(".S12.box.tmp" + dead + "-2"), 1u);
+  EXPECT_EQ(now.count(".db.zrt.tmp" + dead + "-5-0123456789abcdef"), 1u);
   EXPECT_EQ(now.count(".CS.opt.tmp" + dead + "-x"), 1u);
 }
 
