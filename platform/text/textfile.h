@@ -162,9 +162,10 @@ struct JournalEntry {
   std::uint64_t OldPrint = 0;
   std::uint64_t OldSize = 0;
 };
-// The text of a journal, and its reader: false for a text that is not whole
-// or names a file outside names, a temporary that is not one of that file's,
-// or a file twice.
+// The text of a journal, and its reader: false for a text that is not
+// exactly what JournalText writes (cut, or changed by a byte), that names a
+// file outside names or a file twice, or that holds a path instead of a name.
+// (A temporary file's name is checked against its file where it is used.)
 std::string JournalText(const std::vector<JournalEntry>& entries);
 bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
                   std::vector<JournalEntry>& entries);
