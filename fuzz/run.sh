@@ -15,7 +15,7 @@ seconds=${1:-5}
 [ $# -gt 0 ] && shift
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 all=(dbrecord dbtree dbpair settings language towns zones blanks datainput qck almagest zet skyworker gemma
-  uranus)
+  uranus fileset)
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=("${all[@]}")
 
@@ -59,6 +59,9 @@ seed zones Time 0 "$data/Towns/Time.ttt"
 seed zones Hour_zone 1 "$data/Towns/Hour_zone.ttt"
 for f in "$data"/Towns/*.zon; do seed zones "$(basename "$f" .zon)" 2 "$f"; done
 for f in "$data"/Print/*.diz; do seed blanks "$(basename "$f")" "" "$f"; done
+mkdir -p "$seeds/fileset"
+printf '\x01\x00%b\0%b\0%b\0%b\0' '0\r\n2\r\n' 'a\r\nb\r\n' '0\r\n' 'a\r\n' >"$seeds/fileset/cut"
+printf '\x00\x00%b\0%b\0%b\0%b\0%b' '1\r\n' '2\r\n' '3\r\n' '4\r\n' 'file set\r\n' >"$seeds/fileset/raw"
 mkdir -p "$seeds/datainput"
 printf '\x00%s\0%s\0%s\0%s\0%s\0%s\0%s\0%s\0%s\0%s' 05 03 2001 '14h07m00s' '55:45:00' \
   '037:37:00' '03h00m00s' Moscow Russia '03h00m' >"$seeds/datainput/moscow"

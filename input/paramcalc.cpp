@@ -258,18 +258,51 @@ int CheckNewTopic(const std::string& topic, const std::string& houseText, int& h
   return 0;
 }
 
+namespace {
+
+// The refusal of a house list whose lines do not pair with the topics.
+ParamFileResult UnpairedLists(const std::string& programFolder, const TopicListFiles& list) {
+  if (list.Houses.size() == list.Topics.size()) return {true, {}};
+  return Failed(OptionsFilePath(programFolder, list.HousesName) + ": " +
+                std::to_string(list.Houses.size()) + " lines for the " +
+                std::to_string(list.Topics.size()) + " topics of " +
+                OptionsFilePath(programFolder, list.TopicsName));
+}
+
+}  // namespace
+
 ParamFileResult ReadTopicListFiles(const std::string& programFolder, TopicListFiles& list) {
-  LineList topics, houses;
-  ParamFileResult r = ReadAtLeast(OptionsFilePath(programFolder, list.TopicsName), 0, topics);
-  if (r.Ok) r = ReadAtLeast(OptionsFilePath(programFolder, list.HousesName), 0, houses);
-  list.Topics = r.Ok ? std::move(topics) : LineList{};
-  list.Houses = r.Ok ? std::move(houses) : LineList{};
+  std::vector<LineList> lines;
+  FileSetRead read;
+  std::string error;
+  list.Completed.clear();
+  ParamFileResult r{true, {}};
+  if (!ReadFileSet(programFolder + "/Options", list.TopicsName, {list.TopicsName, list.HousesName},
+                   lines, &read, &error)) {
+    r = Failed(read.Unreadable.empty() ? error : "Cannot open file " + read.Unreadable);
+  } else {
+    list.Topics = std::move(lines[0]);
+    list.Houses = std::move(lines[1]);
+    list.Completed = std::move(read.Completed);
+    r = UnpairedLists(programFolder, list);
+  }
+  if (!r.Ok) {
+    list.Topics.clear();
+    list.Houses.clear();
+  }
+  list.Read = r.Ok;
+  list.ReadMessage = r.Message;
   return r;
 }
 
 ParamFileResult SaveTopicListFiles(const std::string& programFolder, const TopicListFiles& list) {
-  ParamFileResult r = Write(OptionsFilePath(programFolder, list.TopicsName), list.Topics);
-  return r.Ok ? Write(OptionsFilePath(programFolder, list.HousesName), list.Houses) : r;
+  ParamFileResult r = UnpairedLists(programFolder, list);
+  if (!r.Ok) return r;
+  std::string error;
+  if (!WriteFileSet(programFolder + "/Options", list.TopicsName,
+                    {{list.TopicsName, list.Topics}, {list.HousesName, list.Houses}}, &error))
+    return Failed(error);
+  return r;
 }
 
 void AddTopic(TopicListFiles& list, const std::string& topic, int house) {

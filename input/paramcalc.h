@@ -170,13 +170,23 @@ struct TopicListFiles {
   std::string HousesName;  // e.g. "S12.box"
   LineList Topics;         // code page 1251
   LineList Houses;         // line i: the house of topic i less 1
+  // Whether the last read succeeded (a list that did not read is never
+  // written back), and why not; the names of the files that read found
+  // from a save cut short and finished (empty when the pair was whole).
+  bool Read = false;
+  std::string ReadMessage;
+  std::vector<std::string> Completed;
 };
 inline constexpr const char* kTopicListNames[3][2] = {
     {"C12.box", "S12.box"}, {"C13.box", "S13.box"}, {"C21.box", "S21.box"}};
 
-// Reads both lists; on failure the lists are left empty and the message names the file.
+// Reads both lists as one set (a save of the pair cut short is finished or
+// taken back first). On failure the lists are left empty and the message
+// names the file, or both files when the house list has another number of
+// lines than the topic list.
 ParamFileResult ReadTopicListFiles(const std::string& programFolder, TopicListFiles& list);
-// Writes both lists whole.
+// Writes both lists as one set, so that a reader finds both old or both new;
+// a house list of another length than its topics is refused, naming both.
 ParamFileResult SaveTopicListFiles(const std::string& programFolder, const TopicListFiles& list);
 // Appends a topic with its house 1..12 (stored less 1).
 void AddTopic(TopicListFiles& list, const std::string& topic, int house);

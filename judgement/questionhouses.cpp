@@ -31,16 +31,53 @@ TextLines ReadOptionsText(const std::string& programFolder, const std::string& n
   return result;
 }
 
+namespace {
+
+// The refusal of a house list whose lines do not pair with the topics, "" none.
+std::string UnpairedLists(const std::string& programFolder, const std::string& topicName,
+                          const std::string& houseName, const TopicList& list) {
+  if (list.Houses.size() == list.Topics.size()) return {};
+  return Utf8ToCp1251(OptionsPath(programFolder, houseName)) + ": " +
+         std::to_string(list.Houses.size()) + " lines for the " +
+         std::to_string(list.Topics.size()) + " topics of " +
+         Utf8ToCp1251(OptionsPath(programFolder, topicName));
+}
+
+}  // namespace
+
 TopicList ReadTopicList(const std::string& programFolder, const std::string& topicName,
                         const std::string& houseName) {
   TopicList list;
-  TextLines topics = ReadOptionsText(programFolder, topicName);
-  TextLines houses = ReadOptionsText(programFolder, houseName);
-  list.Topics = std::move(topics.Lines);
-  list.Houses = std::move(houses.Lines);
-  list.Ok = topics.Ok && houses.Ok;
-  list.Message = !topics.Ok ? topics.Message : houses.Message;
+  std::vector<LineList> lines;
+  FileSetRead read;
+  std::string error;
+  if (ReadFileSet(programFolder + "/Options", topicName, {topicName, houseName}, lines, &read,
+                  &error)) {
+    list.Topics = std::move(lines[0]);
+    list.Houses = std::move(lines[1]);
+    list.Completed = std::move(read.Completed);
+    list.Message = UnpairedLists(programFolder, topicName, houseName, list);
+  } else {
+    list.Message =
+        Utf8ToCp1251(read.Unreadable.empty() ? error : "Cannot open file " + read.Unreadable);
+  }
+  list.Ok = list.Message.empty();
+  if (!list.Ok) {
+    list.Topics.clear();
+    list.Houses.clear();
+  }
   return list;
+}
+
+bool WriteTopicList(const std::string& programFolder, const std::string& topicName,
+                    const std::string& houseName, const TopicList& list, std::string& error) {
+  error = UnpairedLists(programFolder, topicName, houseName, list);
+  if (!error.empty()) return false;
+  if (WriteFileSet(programFolder + "/Options", topicName,
+                   {{topicName, list.Topics}, {houseName, list.Houses}}, &error))
+    return true;
+  error = Utf8ToCp1251(error);
+  return false;
 }
 
 std::optional<int> TopicHouse(const TopicList& list, int index) {

@@ -39,17 +39,21 @@ std::string OptionsPath(const std::string& programFolder, const std::string& nam
 TextLines ReadOptionsText(const std::string& programFolder, const std::string& name);
 
 // A topic list with its parallel house list (C12.box with S12.box, C13.box
-// with S13.box, C21.box with S21.box). Both are kept as read, so saving them
-// back loses nothing even when their lengths differ.
+// with S13.box, C21.box with S21.box), read and written as one set of files.
 struct TopicList {
-  bool Ok = true;       // false when either file could not be read
-  std::string Message;  // "Cannot open file <path>" of the first file that failed
+  bool Ok = true;       // false when the pair could not be read
+  std::string Message;  // why not, naming the file or both files
   LineList Topics;      // the topic texts, one per combo-box item
   LineList Houses;      // the house offsets as text, line i belonging to topic i
+  // the files this read found from a save cut short and finished, if any
+  std::vector<std::string> Completed;
 };
 
-// Reads a topic list and its house list from the Options folder. A missing
-// house list leaves Houses empty (no topic then sets a house) and says so.
+// Reads a topic list and its house list from the Options folder as one set:
+// a save of the pair cut short is finished or taken back first. A file that
+// cannot be read, or a house list with another number of lines than its
+// topics (a topic would take another topic's house), leaves both lists empty
+// and says so.
 TopicList ReadTopicList(const std::string& programFolder, const std::string& topicName,
                         const std::string& houseName);
 
@@ -71,6 +75,12 @@ inline constexpr const char* kQuesitedTopics = "C21.box";
 inline constexpr const char* kQuesitedHouses = "S21.box";
 inline constexpr const char* kQuerentHelpText = "vh.txt";
 inline constexpr const char* kQuesitedHelpText = "vh1.txt";
+
+// Writes a topic list and its house list as one set (WriteFileSet), so that
+// a reader finds both old or both new. Refuses, naming both files, a house
+// list of another length than its topics. False with the message in *error.
+bool WriteTopicList(const std::string& programFolder, const std::string& topicName,
+                    const std::string& houseName, const TopicList& list, std::string& error);
 
 // Name of the description of house 0..11: "h1.txt" .. "h12.txt" (numbered
 // from 1). Any integer is first reduced into 0..11.

@@ -1,6 +1,7 @@
 // Loading and reading the interface string table.
 #include "mainwindow/uistrings.h"
 
+#include "platform/text/cp1251.h"
 #include "platform/text/textfile.h"
 
 namespace {
@@ -60,4 +61,12 @@ int MenuCaptionEntryOf(std::string_view item) {
     if (item == caption.item) return caption.entry;
   }
   return -1;
+}
+
+std::string InterruptedSetCompletedText(const UiStringTable& table,
+                                        const std::vector<std::string>& names,
+                                        const std::string& folder) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + Utf8ToCp1251(name);
+  return FillEntry(table.Entry(kUiEntryInterruptedSetCompleted), {list, Utf8ToCp1251(folder)});
 }

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The highest entry any window reads is 619, so a complete file has 620 lines.
-inline constexpr int kUiEntryCount = 620;
+// The highest entry any window reads is 650, so a complete file has 651 lines.
+inline constexpr int kUiEntryCount = 651;
 
 // Entries added after the designed table (which ends at 534): the messages
 // of the input dialogs. "%s" stands for a text filled in, in order.
@@ -125,6 +125,9 @@ inline constexpr int kUiEntryImportFieldLongitudeSide = 616;
 inline constexpr int kUiEntryImportFieldPlace = 617;
 inline constexpr int kUiEntryImportFieldComment = 618;
 inline constexpr int kUiEntryImportFieldFlag = 619;
+// Entries 620..649 are left to others.
+// A read of a set of files (topics and houses, the blanks) finished a save cut short.
+inline constexpr int kUiEntryInterruptedSetCompleted = 650;  // the files, their folder
 
 // The labels of the chart-objects dialog, designed placeholders of the table.
 inline constexpr int kUiEntryAspectationCaption = 262;
@@ -167,6 +170,13 @@ UiStringLoad LoadLanguage(const std::string& programFolder, UiStringTable& table
 // "%s" left over becomes empty, a value left over is dropped). The values are
 // put in as they are, so a "%s" inside a value stays.
 std::string FillEntry(std::string_view text, std::initializer_list<std::string_view> values);
+
+// The message of a read that finished a save of a set of files cut short:
+// entry kUiEntryInterruptedSetCompleted with the names and their folder (the
+// file system's UTF-8 path, shown in code page 1251).
+std::string InterruptedSetCompletedText(const UiStringTable& table,
+                                        const std::vector<std::string>& names,
+                                        const std::string& folder);
 
 // True only when entry 1 reads exactly "File": then the top-level Help menu
 // item is shown.

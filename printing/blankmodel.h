@@ -41,14 +41,19 @@ struct BlankModel {
 struct BlankLoadResult {
   bool ok = true;
   std::string message;  // "Cannot open file <path>" for the first file that failed
+  // the files a save cut short left new and this load finished, if any
+  std::vector<std::string> completed;
 };
 
-// Loads the lists from printFolder (…/Print) in file order; the load stops
-// at the first file that cannot be read: the lists before it keep their
-// contents, the later ones stay empty and are marked not loaded.
+// Loads the lists from printFolder (…/Print) as one set of files: a save of
+// them cut short is finished or taken back first, so the lists are all old
+// or all new. The load stops at the first file that cannot be read: the
+// lists before it keep their contents, the later ones stay empty and are
+// marked not loaded. A set that cannot be taken whole loads no list.
 BlankLoadResult LoadBlankModel(const std::string& printFolder, BlankModel& model);
 
-// Writes every list that was loaded, each atomically. Returns the messages of
-// the files that could not be written (empty when all went well); a failure
-// never stops the other files.
+// Writes every list that was loaded as one set of files (all old or all new
+// after a cut, a full disk or a refused file). Returns the message of the
+// failure, naming the file (empty when all went well); the old files then
+// stand.
 std::vector<std::string> SaveBlankModel(const std::string& printFolder, const BlankModel& model);

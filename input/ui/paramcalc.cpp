@@ -173,7 +173,13 @@ TParamCalc::TParamCalc(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_
   for (int list = 0; list < 3; ++list) {
     Topics[list].TopicsName = kTopicListNames[list][0];
     Topics[list].HousesName = kTopicListNames[list][1];
+    // a list that does not read is reported by the house-choice window that
+    // shows it, and refused here when edited
     ReadTopicListFiles(folder, Topics[list]);
+    if (!Topics[list].Completed.empty())
+      ShowMessage(
+          InterruptedSetCompletedText(owner_->UiText, Topics[list].Completed, folder + "/Options"),
+          this);
     FillTopicCombo(list);
   }
 }
@@ -788,6 +794,8 @@ void TParamCalc::TopicAddClick(int list) {
     ShowMessage(owner_->UiText.Entry(refusal), this);
     return;
   }
+  // a list that did not read is not written over with what is left of it
+  if (!Topics[list].Read) throw PlatformError(Utf8ToCp1251(Topics[list].ReadMessage));
   TopicListFiles changed = Topics[list];
   AddTopic(changed, FieldText(*TopicEdit[list]), house);
   const ParamFileResult r = SaveTopicListFiles(owner_->ProgramFolder, changed);
@@ -800,6 +808,7 @@ void TParamCalc::TopicAddClick(int list) {
 void TParamCalc::TopicDeleteClick(int list) {
   const int index = TopicCombo[list]->currentIndex();
   if (index < 0) return;  // nothing chosen: nothing to delete
+  if (!Topics[list].Read) throw PlatformError(Utf8ToCp1251(Topics[list].ReadMessage));
   if (list == 0 && index == 0) {
     ShowMessage(owner_->UiText.Entry(kEntryTopicFirstKept), this);
     return;

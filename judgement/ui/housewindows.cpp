@@ -65,9 +65,25 @@ void ClearChoice(QComboBox& combo) { combo.setCurrentIndex(-1); }
 // A topic list read at start: a file that cannot be read is reported once
 // and its combo box stays empty.
 TopicList ReadReported(const std::string& topics, const std::string& houses, QWidget* parent) {
-  TopicList list = ReadTopicList(MainWindow()->ProgramFolder, topics, houses);
+  MainWindowPort* form = MainWindow();
+  TopicList list = ReadTopicList(form->ProgramFolder, topics, houses);
   if (!list.Ok) ShowErrorMessage(list.Message, parent);
+  if (!list.Completed.empty())
+    ShowMessage(
+        InterruptedSetCompletedText(form->UiText, list.Completed, form->ProgramFolder + "/Options"),
+        parent);
   return list;
+}
+
+// Writes a topic list with its house list as one set; a pair that did not
+// read is not written over, and a failure is reported.
+bool WriteListReported(const std::string& topics, const std::string& houses, const TopicList& list,
+                       QWidget* parent) {
+  std::string error = list.Message;
+  if (list.Ok && WriteTopicList(MainWindow()->ProgramFolder, topics, houses, list, error))
+    return true;
+  ShowErrorMessage(error, parent);
+  return false;
 }
 
 // Writes a list whole; a file that cannot be written is reported.
@@ -212,10 +228,9 @@ bool TCverent::SaveQuerentLists() {
   QuerentHouses2.Topics = ComboItems(*ComboBox2);
   QuerentHouses3.Topics = ComboItems(*ComboBox3);
   return WriteReported(kWhoAsksTopics, ComboItems(*ComboBox1), this) &&
-         WriteReported(kQuerentCategoryTopics, QuerentHouses2.Topics, this) &&
-         WriteReported(kQuerentSubCategoryTopics, QuerentHouses3.Topics, this) &&
-         WriteReported(kQuerentCategoryHouses, QuerentHouses2.Houses, this) &&
-         WriteReported(kQuerentSubCategoryHouses, QuerentHouses3.Houses, this);
+         WriteListReported(kQuerentCategoryTopics, kQuerentCategoryHouses, QuerentHouses2, this) &&
+         WriteListReported(kQuerentSubCategoryTopics, kQuerentSubCategoryHouses, QuerentHouses3,
+                           this);
 }
 
 bool TCverent::AsksForHimself() const { return ComboBox1->currentIndex() == 0; }
@@ -335,8 +350,7 @@ void TCvesit::LoadQuesitedLists() {
 
 bool TCvesit::SaveQuesitedLists() {
   QuesitedHouses.Topics = ComboItems(*ComboBox1);
-  return WriteReported(kQuesitedTopics, QuesitedHouses.Topics, this) &&
-         WriteReported(kQuesitedHouses, QuesitedHouses.Houses, this);
+  return WriteListReported(kQuesitedTopics, kQuesitedHouses, QuesitedHouses, this);
 }
 
 void TCvesit::ShowQuesitedHouse() {

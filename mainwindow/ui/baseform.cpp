@@ -698,9 +698,15 @@ void TBaseForm::showEvent(QShowEvent* event) {
 
 void TBaseForm::FormShow() {
   CloseLauncherWindow();
+  // what writes stopped by a crash or a kill left in the program's folders
+  for (const char* folder : {"/Options", "/Print", "/Towns"})
+    RemoveStaleTemporaryFiles(ProgramFolder + folder);
   BlankLoadResult load = LoadBlankModel(ProgramFolder + "/Print", ProgramBlanks());
   // the reader names the file by its path (UTF-8); messages are code page 1251
   if (!load.ok) throw PlatformError(Utf8ToCp1251(load.message));
+  if (!load.completed.empty())
+    ShowMessage(InterruptedSetCompletedText(UiText, load.completed, ProgramFolder + "/Print"),
+                this);
   const std::string blankProblem = AdoptLoadedBlanks();
   if (TPrintDiziner* designer = TPrintDiziner::Instance()) designer->SelectBlank(0);
   if (!blankProblem.empty()) ShowMessage(blankProblem, this);

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -185,6 +188,10 @@ std::string ReplacedFile(const std::string& path) {
   return ec ? path : target.string();
 }
 
+// Removes the temporary files of path that writers stopped before their
+// rename left behind (see RemoveStaleTemporaryFiles).
+void RemoveStaleLeftovers(const std::string& path);
+
 // Best effort: makes the rename itself durable.
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -350,7 +357,11 @@ void DiscardPendingFile(PendingFile& pending) {
 
 bool WriteLinesAtomic(const std::string& path, const LineList& lines, std::string* error) {
   PendingFile pending;
-  return WriteLinesPending(path, lines, pending, error) && CommitPendingFile(pending, error);
+  if (!WriteLinesPending(path, lines, pending, error) || !CommitPendingFile(pending, error))
+    return false;
+  // what earlier writes of the file left when they were stopped
+  RemoveStaleLeftovers(path);
+  return true;
 }
 
 std::vector<std::string> LeftoverTemporaryFiles(const std::string& path) {
@@ -442,4 +453,458 @@ std::string SystemErrorText(int errorNumber) {
 bool FileExists(const std::string& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// ---- leftovers --------------------------------------------------------------------
+
+namespace {
+
+// When this process started, as the file system counts time: a temporary
+// file of this process's id from before then was left by an earlier process
+// that had the same id.
+const std::filesystem::file_time_type kProcessStart = std::filesystem::file_time_type::clock::now();
+
+constexpr std::string_view kJournalMark = ".set";
+constexpr std::string_view kJournalHead = "file set";
+constexpr std::string_view kJournalEnd = "end\t";
+constexpr std::string_view kNoOldFile = "-";
+// How long a read or write of a set waits for another program's save of it:
+// a set is a few small files, written in well under a second.
+constexpr int kSetLockWaitMs = 5000;
+
+// The process id in a temporary file's name, 0 when the name is none.
+pid_t TemporaryProcess(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (name.empty() || name[0] != '.' || mark == std::string_view::npos) return 0;
+  const std::string_view rest = name.substr(mark + kTemporaryMark.size());
+  if (!IsTemporarySuffix(rest)) return 0;
+  const std::string_view digits = rest.substr(0, rest.find('-'));
+  if (digits.size() > 9) return 0;  // no process id has ten digits
+  return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+// True for a temporary file whose writer is gone: its process no longer
+// runs, or it is this process's id and the file is older than this process.
+bool IsStale(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const pid_t pid = TemporaryProcess(name);
+  if (pid <= 0) return false;
+  if (pid != ::getpid()) return ::kill(pid, 0) != 0 && errno == ESRCH;
+  std::error_code ec;
+  const auto at = std::filesystem::last_write_time(path, ec);
+  return !ec && at < kProcessStart;
+}
+
+// The names of the temporary files that the journals in folder name: they
+// hold sets still to be finished, and only their sets' readers take them.
+std::vector<std::string> JournalTemporaries(const std::string& folder) {
+  std::vector<std::string> kept;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return kept;
+  std::vector<std::string> journals;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > kJournalMark.size() + 1 && name[0] == '.' &&
+        name.substr(name.size() - kJournalMark.size()) == kJournalMark)
+      journals.push_back(folder + "/" + std::string(name));
+  }
+  ::closedir(dir);
+  for (const std::string& journal : journals) {
+    LineList lines;
+    if (!ReadLines(journal, lines)) continue;
+    for (const std::string& line : lines) {
+      const std::size_t first = line.find('\t');
+      if (first == std::string::npos) continue;
+      kept.push_back(line.substr(first + 1, line.find('\t', first + 1) - first - 1));
+    }
+  }
+  return kept;
+}
+
+// Removes the stale ones of files (temporary files), except those kept and
+// those with a tag: a tagged temporary file (a database's tree) may finish a
+// save, and only its own reader knows.
+std::vector<std::string> RemoveStale(const std::vector<std::string>& files,
+                                     const std::vector<std::string>& kept) {
+  std::vector<std::string> removed;
+  for (const std::string& file : files) {
+    const std::string name = std::filesystem::path(file).filename().string();
+    if (std::find(kept.begin(), kept.end(), name) != kept.end() ||
+        !TemporaryFileTag(file).empty() || !IsStale(file))
+      continue;
+    Step("unlink");
+    if (::unlink(file.c_str()) == 0) removed.push_back(file);
+  }
+  return removed;
+}
+
+std::string FolderOfFile(const std::string& path) {
+  const std::filesystem::path p(path);
+  return p.has_parent_path() ? p.parent_path().string() : std::string(".");
+}
+
+// The stale temporary files of path (a symbolic link followed), those a
+// journal names kept.
+void RemoveStaleLeftovers(const std::string& path) {
+  const std::vector<std::string> files = LeftoverTemporaryFiles(path);
+  if (!files.empty()) RemoveStale(files, JournalTemporaries(FolderOfFile(ReplacedFile(path))));
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return files;
+  while (const dirent* entry = ::readdir(dir))
+    if (TemporaryProcess(entry->d_name) > 0) files.push_back(folder + "/" + entry->d_name);
+  ::closedir(dir);
+  std::sort(files.begin(), files.end());
+  return RemoveStale(files, JournalTemporaries(folder));
+}
+
+// ---- sets of files ----------------------------------------------------------------
+
+namespace {
+
+std::string Hex16(std::uint64_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, value >>= 4)
+    text[static_cast<std::size_t>(i)] = kDigits[value & 15];
+  return text;
+}
+
+bool ParseHex16(std::string_view text, std::uint64_t& value) {
+  if (text.size() != 16) return false;
+  value = 0;
+  for (const char c : text) {
+    int digit = 0;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      return false;
+    }
+    value = value << 4 | static_cast<std::uint64_t>(digit);
+  }
+  return true;
+}
+
+// A size as JournalText writes it: decimal digits, no leading zero.
+bool ParseSize(std::string_view text, std::uint64_t& value) {
+  if (!IsDigits(text) || text.size() > 19 || (text.size() > 1 && text[0] == '0')) return false;
+  value = std::stoull(std::string(text));
+  return true;
+}
+
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\t\r\n\0", 5)) == std::string_view::npos;
+}
+
+std::string LockBusyMessage(const FileLock& lock) {
+  return "Cannot lock \"" + lock.Path() +
+         "\": another program is saving these files; try again when it has finished";
+}
+
+// True when bytes are the new bytes a journal's line names.
+bool IsNew(const JournalEntry& entry, std::string_view bytes) {
+  return bytes.size() == entry.NewSize && TextFingerprint(bytes) == entry.NewPrint;
+}
+
+// What following a set's journal came to.
+enum class JournalOutcome {
+  None,        // no journal (or a damaged one, removed): the files are the set
+  Finished,    // the new files are in place
+  Unfinished,  // the new files are read from their temporary files (renames refused)
+  TakenBack,   // the new files had changed before any was in place: the old set stands
+  Mixed        // new files beside changed ones: refused
+};
+
+struct JournalFollowed {
+  JournalOutcome Outcome = JournalOutcome::None;
+  std::vector<std::string> Names;                         // the files the journal names
+  std::vector<std::pair<std::string, std::string>> Read;  // name, bytes from a temporary file
+  std::string Message;
+};
+
+// Finishes or takes back the save that left the journal of setName; with
+// mayChange false (the lock could not be taken) only reads what it would do.
+JournalFollowed FollowJournal(const std::string& folder, const std::string& setName,
+                              const std::vector<std::string>& names, bool mayChange) {
+  JournalFollowed followed;
+  const std::string journal = FileSetJournal(folder, setName);
+  std::string text;
+  if (!ReadWholeFile(journal, text, nullptr)) return followed;
+  std::vector<JournalEntry> entries;
+  if (!ParseJournal(text, names, entries)) {
+    // written whole or not at all: a damaged journal was changed by hand
+    if (mayChange) {
+      Step("unlink");
+      ::unlink(journal.c_str());
+    }
+    return followed;
+  }
+  struct State {
+    PendingFile File;
+    std::string Temporary;  // the journal's temporary file, when its name is one
+    std::string Bytes;
+    bool Pending = false, Done = false, Old = false;
+  };
+  std::vector<State> states(entries.size());
+  bool whole = true, allOld = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const JournalEntry& entry = entries[i];
+    State& s = states[i];
+    s.File.Path = folder + "/" + entry.Name;
+    s.File.Target = ReplacedFile(s.File.Path);
+    s.File.Folder = FolderOfFile(s.File.Target);
+    followed.Names.push_back(entry.Name);
+    const std::string prefix =
+        TemporaryPrefix(std::filesystem::path(s.File.Target).filename().string());
+    std::string bytes;
+    if (entry.Temporary.compare(0, prefix.size(), prefix) == 0 &&
+        IsTemporarySuffix(std::string_view(entry.Temporary).substr(prefix.size())))
+      s.Temporary = s.File.Folder + "/" + entry.Temporary;
+    if (!s.Temporary.empty() && ReadWholeFile(s.Temporary, bytes, nullptr) && IsNew(entry, bytes)) {
+      s.Pending = true;
+      s.File.Temporary = s.Temporary;
+      s.Bytes = std::move(bytes);
+    }
+    bytes.clear();
+    const bool exists = ReadWholeFile(s.File.Target, bytes, nullptr);
+    s.Done = exists && IsNew(entry, bytes);
+    s.Old = exists ? entry.HadOld && bytes.size() == entry.OldSize &&
+                         TextFingerprint(bytes) == entry.OldPrint
+                   : !entry.HadOld;
+    whole = whole && (s.Pending || s.Done);
+    allOld = allOld && s.Old;
+  }
+  if (whole) {
+    bool anyPending = false, refused = false;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      State& s = states[i];
+      if (!s.Pending || s.Done) continue;
+      anyPending = true;
+      if (!mayChange || !CommitPendingFile(s.File, nullptr, OnCommitFailure::Keep)) {
+        refused = true;
+        followed.Read.emplace_back(entries[i].Name, std::move(s.Bytes));
+      }
+    }
+    if (refused) {
+      followed.Outcome = JournalOutcome::Unfinished;
+      return followed;
+    }
+    if (mayChange) {
+      Step("unlink");
+      ::unlink(journal.c_str());
+      SyncFolder(folder);
+    }
+    // a journal whose files were all in place was left only by a cut at
+    // its removal: the save had happened
+    followed.Outcome = anyPending ? JournalOutcome::Finished : JournalOutcome::None;
+    if (!anyPending) followed.Names.clear();
+    return followed;
+  }
+  if (allOld) {
+    if (mayChange) {
+      for (const State& s : states) {
+        if (s.Temporary.empty()) continue;
+        Step("unlink");
+        ::unlink(s.Temporary.c_str());
+      }
+      Step("unlink");
+      ::unlink(journal.c_str());
+    }
+    followed.Outcome = JournalOutcome::TakenBack;
+    return followed;
+  }
+  std::string list;
+  for (const JournalEntry& entry : entries) list += (list.empty() ? "" : ", ") + entry.Name;
+  followed.Outcome = JournalOutcome::Mixed;
+  followed.Message = "The files " + list + " in \"" + folder +
+                     "\" do not fit together: a save of them was cut short and some of them "
+                     "were changed since; the journal \"" +
+                     journal + "\" names the new ones";
+  return followed;
+}
+
+// Removes what cut saves of the set left: their temporary files, and the
+// journal's own.
+void RemoveSetLeftovers(const std::string& folder, const std::string& setName,
+                        const std::vector<std::string>& names) {
+  for (const std::string& name : names) RemoveStaleLeftovers(folder + "/" + name);
+  RemoveStaleLeftovers(FileSetJournal(folder, setName));
+}
+
+}  // namespace
+
+std::string FileSetJournal(const std::string& folder, const std::string& setName) {
+  return folder + "/." + CutName(setName) + std::string(kJournalMark);
+}
+
+std::string JournalText(const std::vector<JournalEntry>& entries) {
+  std::string text = std::string(kJournalHead) + "\r\n";
+  for (const JournalEntry& e : entries)
+    text += e.Name + "\t" + e.Temporary + "\t" + Hex16(e.NewPrint) + "\t" +
+            std::to_string(e.NewSize) + "\t" +
+            (e.HadOld ? Hex16(e.OldPrint) + "\t" + std::to_string(e.OldSize)
+                      : std::string(kNoOldFile) + "\t" + std::string(kNoOldFile)) +
+            "\r\n";
+  return text + std::string(kJournalEnd) + Hex16(TextFingerprint(text)) + "\r\n";
+}
+
+bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
+                  std::vector<JournalEntry>& entries) {
+  entries.clear();
+  const std::size_t end = text.rfind(kJournalEnd);
+  if (end == std::string_view::npos) return false;
+  const LineList lines = LinesOfText(text.substr(0, end));
+  if (lines.empty() || lines[0] != kJournalHead) return false;
+  std::vector<JournalEntry> read;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    constexpr int kFields = 6;
+    std::string_view field[kFields];
+    std::size_t at = 0;
+    for (int f = 0; f < kFields; ++f) {
+      const std::size_t tab = f < kFields - 1 ? line.find('\t', at) : line.size();
+      if (tab == std::string::npos) return false;
+      field[f] = std::string_view(line).substr(at, tab - at);
+      at = tab + 1;
+    }
+    JournalEntry e;
+    e.Name = std::string(field[0]);
+    e.Temporary = std::string(field[1]);
+    e.HadOld = field[4] != kNoOldFile;
+    if (!IsPlainName(e.Name) || !IsPlainName(e.Temporary) ||
+        std::find(names.begin(), names.end(), e.Name) == names.end() ||
+        std::any_of(read.begin(), read.end(),
+                    [&](const JournalEntry& o) { return o.Name == e.Name; }) ||
+        !ParseHex16(field[2], e.NewPrint) || !ParseSize(field[3], e.NewSize) ||
+        (e.HadOld && (!ParseHex16(field[4], e.OldPrint) || !ParseSize(field[5], e.OldSize))))
+      return false;
+    read.push_back(std::move(e));
+  }
+  // the journal is exactly what its writer wrote, its last line included
+  if (read.empty() || JournalText(read) != text) return false;
+  entries = std::move(read);
+  return true;
+}
+
+bool WriteFileSet(const std::string& folder, const std::string& setName,
+                  const std::vector<SetFile>& files, std::string* error) {
+  FileLock lock;
+  if (lock.Acquire(folder + "/" + setName, kSetLockWaitMs) == FileLock::State::Busy) {
+    if (error != nullptr) *error = LockBusyMessage(lock);
+    return false;
+  }
+  const bool held = lock.Status() == FileLock::State::Held;
+  std::vector<std::string> names;
+  for (const SetFile& file : files) names.push_back(file.Name);
+  // a save cut short before this one is finished first, so that its journal
+  // never outlives the files this save writes
+  const JournalFollowed before = FollowJournal(folder, setName, names, held);
+  if (before.Outcome == JournalOutcome::Mixed || before.Outcome == JournalOutcome::Unfinished) {
+    if (error != nullptr)
+      *error = before.Outcome == JournalOutcome::Mixed
+                   ? before.Message
+                   : "Cannot replace the files of an earlier save in \"" + folder + "\"";
+    return false;
+  }
+
+  std::vector<PendingFile> pending;
+  std::vector<JournalEntry> entries;
+  const auto discardAll = [&pending] {
+    for (PendingFile& p : pending) DiscardPendingFile(p);
+  };
+  for (const SetFile& file : files) {
+    const std::string path = folder + "/" + file.Name;
+    const std::string bytes = TextOfLines(file.Lines);
+    JournalEntry entry;
+    std::string old;
+    entry.HadOld = ReadWholeFile(path, old, nullptr);
+    if (entry.HadOld && old == bytes) continue;
+    entry.OldPrint = entry.HadOld ? TextFingerprint(old) : 0;
+    entry.OldSize = entry.HadOld ? old.size() : 0;
+    entry.NewPrint = TextFingerprint(bytes);
+    entry.NewSize = bytes.size();
+    PendingFile p;
+    if (!WriteTextPending(path, bytes, {}, p, error)) {
+      discardAll();
+      return false;
+    }
+    entry.Name = file.Name;
+    entry.Temporary = std::filesystem::path(p.Temporary).filename().string();
+    pending.push_back(std::move(p));
+    entries.push_back(std::move(entry));
+  }
+  const std::string journal = FileSetJournal(folder, setName);
+  if (pending.size() > 1) {
+    PendingFile j;
+    if (!WriteTextPending(journal, JournalText(entries), {}, j, error) ||
+        !CommitPendingFile(j, error)) {
+      discardAll();
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    if (CommitPendingFile(pending[i], error, OnCommitFailure::Keep)) continue;
+    if (pending.size() == 1) {
+      discardAll();
+    } else if (error != nullptr) {
+      *error +=
+          "; the new files of the set are kept beside their files and put in place when "
+          "the set is next read";
+    }
+    return false;
+  }
+  if (pending.size() > 1) {
+    Step("unlink");
+    ::unlink(journal.c_str());
+    SyncFolder(folder);
+  }
+  if (held) RemoveSetLeftovers(folder, setName, names);
+  return true;
+}
+
+bool ReadFileSet(const std::string& folder, const std::string& setName,
+                 const std::vector<std::string>& names, std::vector<LineList>& lines,
+                 FileSetRead* read, std::string* error) {
+  lines.clear();
+  if (read != nullptr) *read = FileSetRead{};
+  FileLock lock;
+  if (lock.Acquire(folder + "/" + setName, kSetLockWaitMs) == FileLock::State::Busy) {
+    if (error != nullptr) *error = LockBusyMessage(lock);
+    return false;
+  }
+  const bool held = lock.Status() == FileLock::State::Held;
+  JournalFollowed followed = FollowJournal(folder, setName, names, held);
+  if (followed.Outcome == JournalOutcome::Mixed) {
+    if (error != nullptr) *error = followed.Message;
+    return false;
+  }
+  if (held && followed.Outcome != JournalOutcome::Unfinished)
+    RemoveSetLeftovers(folder, setName, names);
+  std::vector<LineList> result;
+  for (const std::string& name : names) {
+    const auto taken = std::find_if(followed.Read.begin(), followed.Read.end(),
+                                    [&name](const auto& r) { return r.first == name; });
+    std::string bytes;
+    if (taken != followed.Read.end()) {
+      bytes = std::move(taken->second);
+    } else if (!ReadWholeFile(folder + "/" + name, bytes, error)) {
+      if (read != nullptr) read->Unreadable = folder + "/" + name;
+      lines = std::move(result);
+      return false;
+    }
+    result.push_back(LinesOfText(bytes));
+  }
+  if (read != nullptr && (followed.Outcome == JournalOutcome::Finished ||
+                          followed.Outcome == JournalOutcome::Unfinished))
+    read->Completed = std::move(followed.Names);
+  lines = std::move(result);
+  return true;
 }

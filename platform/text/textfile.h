@@ -40,7 +40,8 @@ std::uint64_t TextFingerprint(std::string_view bytes);
 // leaves the old file untouched and puts a message into *error (when given).
 // The new file keeps the permission bits of the file it replaces; a file the
 // user may not write is refused rather than replaced. A symbolic link is
-// followed and its target replaced, the link itself stays.
+// followed and its target replaced, the link itself stays. The temporary
+// files that earlier writes of the file left when stopped are removed.
 bool WriteLinesAtomic(const std::string& path, const LineList& lines, std::string* error = nullptr);
 
 // A file written in full beside its target but not yet put in its place, so
@@ -88,6 +89,94 @@ std::vector<std::string> LeftoverTemporaryFiles(const std::string& path);
 
 // The tag a temporary file of WriteTextPending carries in its name, "" none.
 std::string TemporaryFileTag(const std::string& temporary);
+
+// ---- sets of files ------------------------------------------------------------
+//
+// Files that belong together (a topic list and its house list, the lists of
+// the blanks) are written as one set, so that a reader never finds some of
+// them new beside others old. No file system replaces several files at once;
+// the set is replaced in steps, under the set's lock (a FileLock on
+// folder/setName), like a database's journal:
+//  1. every changed file is written in full to a temporary file beside it
+//     and flushed to the disk (WriteTextPending); a failure removes them all,
+//     and the old set stands;
+//  2. the journal, "." + setName + ".set" in the set's folder, is written and
+//     put in place the same way: a line per changed file with its name, its
+//     temporary file's name, the fingerprint and size of its new bytes and
+//     those of the bytes it replaces, and a last line holding the fingerprint
+//     of the lines before it. From here on the save has happened;
+//  3. each temporary file is renamed over its file, the folder flushed;
+//  4. the journal is removed.
+// A cut before 2 leaves the old set and temporary files that the next read
+// or write removes; a cut after it leaves a journal that the next read or
+// write of the set follows to its end (renaming what is left). A set whose
+// files changed since (by hand) is taken back to the old files when none of
+// the new ones is in place yet; otherwise it is refused, naming its files.
+// A set of one changed file needs no journal: its rename is the save.
+
+// A file of a set: its name in the set's folder and its new lines.
+struct SetFile {
+  std::string Name;
+  LineList Lines;
+};
+
+// Writes the files of a set in folder as one (see above); files whose bytes
+// are unchanged are left as they are. On failure returns false with a message
+// naming the file and the system's reason, and the old set stands, or, when a
+// rename failed after the journal was written, the new set is finished by the
+// next read or write of the set (the message says so).
+bool WriteFileSet(const std::string& folder, const std::string& setName,
+                  const std::vector<SetFile>& files, std::string* error = nullptr);
+
+// What a read of a set found besides the files themselves.
+struct FileSetRead {
+  // names of the files an interrupted save put in place (or gave from its
+  // temporary files, where the folder may not be written): empty when the
+  // set was whole
+  std::vector<std::string> Completed;
+  // the path of the file that could not be read, when that stopped the read
+  std::string Unreadable;
+};
+
+// Reads the files names (in folder, all of the set setName) as lines, in the
+// order given. A save of the set cut short is first finished or taken back,
+// and the temporary files that cut saves left are removed. On failure returns
+// false and puts a message naming the file into *error; lines holds the files
+// read before the one that could not be read (none on any other failure).
+bool ReadFileSet(const std::string& folder, const std::string& setName,
+                 const std::vector<std::string>& names, std::vector<LineList>& lines,
+                 FileSetRead* read = nullptr, std::string* error = nullptr);
+
+// The journal of a set (see above).
+std::string FileSetJournal(const std::string& folder, const std::string& setName);
+
+// One line of a journal.
+struct JournalEntry {
+  std::string Name;       // the file's name in the set's folder
+  std::string Temporary;  // its temporary file's name, in the folder of the file
+  // the new bytes' fingerprint and size (the size too: two short files of
+  // different lengths may share a fingerprint)
+  std::uint64_t NewPrint = 0;
+  std::uint64_t NewSize = 0;
+  bool HadOld = false;  // false: the file did not exist before the save
+  std::uint64_t OldPrint = 0;
+  std::uint64_t OldSize = 0;
+};
+// The text of a journal, and its reader: false for a text that is not
+// exactly what JournalText writes (cut, or changed by a byte), that names a
+// file outside names or a file twice, or that holds a path instead of a name.
+// (A temporary file's name is checked against its file where it is used.)
+std::string JournalText(const std::vector<JournalEntry>& entries);
+bool ParseJournal(std::string_view text, const std::vector<std::string>& names,
+                  std::vector<JournalEntry>& entries);
+
+// Removes the temporary files of WriteLinesPending in folder that their
+// writer left behind: those of a process no longer running, or of this
+// process from before it started (a process id used again). Temporary files
+// that a set's journal names are kept for the set's reader, and tagged ones
+// (a database's tree, which may finish its save) for theirs. Returns the
+// paths removed.
+std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
 
 // A lock that every writer of a file (or of a group of files named after
 // it) takes around its work, so that two programs never interleave their

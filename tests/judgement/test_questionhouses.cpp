@@ -1,6 +1,6 @@
 // The querent's and quesited's houses: offsets from the topic lists reduced
 // into the twelve houses whatever their sign, topic and house lists of
-// different lengths, unreadable lines and missing files.
+// different lengths refused, unreadable lines and missing files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -51,23 +51,31 @@ TEST(QuestionHouses, DescriptionFilesAreNumberedFromOne) {
   EXPECT_EQ(HouseDescriptionName(-1), "h12.txt");
 }
 
-TEST_F(OptionsFolder, HouseListsShorterOrLongerThanTheirTopics) {
+TEST_F(OptionsFolder, HouseListsOfAnotherLengthThanTheirTopicsAreRefused) {
+  // one line fewer or more: every topic after the gap would take another's house
   Write("C12.box", {"self", "brother", "father", "child"});
-  Write("S12.box", {"0", " 2 ", "x3"});
+  for (const LineList& houses : {LineList{"0", "2", "8"}, LineList{"0", "2", "8", "4", "6"}}) {
+    Write("S12.box", houses);
+    const TopicList list = ReadTopicList(root_, "C12.box", "S12.box");
+    EXPECT_FALSE(list.Ok);
+    EXPECT_EQ(list.Message, root_ + "/Options/S12.box: " + std::to_string(houses.size()) +
+                                " lines for the 4 topics of " + root_ + "/Options/C12.box");
+    EXPECT_TRUE(list.Topics.empty() && list.Houses.empty());
+    std::string error;
+    EXPECT_FALSE(WriteTopicList(root_, "C12.box", "S12.box",
+                                {true, {}, {"self", "brother"}, {"0"}, {}}, error));
+    EXPECT_EQ(error, root_ + "/Options/S12.box: 1 lines for the 2 topics of " + root_ +
+                         "/Options/C12.box");
+  }
+  Write("S12.box", {"0", " 2 ", "x3", "-1"});
   const TopicList list = ReadTopicList(root_, "C12.box", "S12.box");
   ASSERT_TRUE(list.Ok) << list.Message;
-  EXPECT_EQ(list.Topics.size(), 4u);  // all topics stay for the combo box and the save
   EXPECT_EQ(TopicHouse(list, 0), 0);
   EXPECT_EQ(TopicHouse(list, 1), 2);
   EXPECT_EQ(TopicHouse(list, 2), std::nullopt);  // not a number: the choice changes nothing
-  EXPECT_EQ(TopicHouse(list, 3), std::nullopt);  // past the house list
+  EXPECT_EQ(TopicHouse(list, 3), -1);            // reduced by the caller
+  EXPECT_EQ(TopicHouse(list, 4), std::nullopt);
   EXPECT_EQ(TopicHouse(list, -1), std::nullopt);
-
-  Write("S13.box", {"1", "2", "3"});
-  Write("C13.box", {"a"});
-  const TopicList shortTopics = ReadTopicList(root_, "C13.box", "S13.box");
-  EXPECT_EQ(TopicHouse(shortTopics, 0), 1);
-  EXPECT_EQ(TopicHouse(shortTopics, 1), std::nullopt);  // past the topics
 }
 
 TEST_F(OptionsFolder, MissingFilesGiveAnEmptyListAndTheirPath) {
@@ -75,7 +83,7 @@ TEST_F(OptionsFolder, MissingFilesGiveAnEmptyListAndTheirPath) {
   const TopicList list = ReadTopicList(root_, "C21.box", "S21.box");
   EXPECT_FALSE(list.Ok);
   EXPECT_EQ(list.Message, "Cannot open file " + root_ + "/Options/S21.box");
-  EXPECT_EQ(list.Topics, LineList{"money"});
+  EXPECT_TRUE(list.Topics.empty());
   EXPECT_EQ(TopicHouse(list, 0), std::nullopt);
 
   const TextLines help = ReadOptionsText(root_, "vh.txt");

@@ -1,5 +1,6 @@
 // Loading and saving the print templates.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "printing/blankdesign.h"
 #include "printing/blankmodel.h"
+#include "tests/platform/stopped_child.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +26,13 @@ std::string ReadBytes(const fs::path& p) {
 class BlankTemplates : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("blanks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // in memory where the system has a folder there: a save flushes every file
+    std::error_code ec;
+    const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
+    dir_ = base / ("blanks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -90,18 +96,78 @@ TEST_F(BlankTemplates, MissingFileStopsTheLoadAndIsNeverOverwritten) {
   EXPECT_FALSE(fs::exists(dir_ / "QOI1.diz"));
 }
 
-TEST_F(BlankTemplates, AFileThatCannotBeWrittenDoesNotStopTheOthers) {
+// The eleven files are one set: a save killed at any of its steps, or
+// refused at any file (a folder standing where it should be), leaves the
+// old lists or the new ones, every one of them; the load says when it
+// finished a cut save, and nothing else is left in the folder. So it is with
+// a disk too full for any one of the files.
+TEST_F(BlankTemplates, AnInterruptedOrRefusedSaveLeavesTheOldListsOrTheNew) {
   WriteTwoBlanks();
-  BlankModel model;
-  ASSERT_TRUE(LoadBlankModel(dir_.string(), model).ok);
-  model.Lists[kBlankNames].push_back("new");
-  // A folder standing where IPW1.diz should be makes that one write fail.
-  fs::remove(dir_ / "IPW1.diz");
-  fs::create_directory(dir_ / "IPW1.diz");
-  std::vector<std::string> failures = SaveBlankModel(dir_.string(), model);
-  ASSERT_EQ(failures.size(), 1u);
-  EXPECT_NE(failures[0].find("IPW1.diz"), std::string::npos);
-  EXPECT_NE(ReadBytes(dir_ / "CB1.diz").find("new\r\n"), std::string::npos);
+  BlankModel old;
+  ASSERT_TRUE(LoadBlankModel(dir_.string(), old).ok);
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const char* name : kBlankFileNames) files.emplace_back(name, ReadBytes(dir_ / name));
+  const auto putOld = [&] {
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : files) Write(name.c_str(), bytes);
+  };
+  // an edit that keeps every list's length (an element moved) and one that
+  // changes them all (a blank added)
+  BlankModel moved = old, added = old;
+  moved.Lists[kElementTop][0] = "15";
+  moved.Lists[kElementBottom][0] = "305";
+  AddBlank(added, "\xd2\xf0\xe5\xf2\xe8\xe9");  // "Третий"
+  ASSERT_TRUE(CheckBlankModel(moved).Ok && CheckBlankModel(added).Ok);
+  for (const BlankModel* edit : {&moved, &added}) {
+    int olds = 0, completed = 0;
+    for (int stop = 1;; ++stop) {
+      SCOPED_TRACE("killed at step " + std::to_string(stop));
+      putOld();
+      const bool finished = stopped_child::RunKilledAt(
+          stop, [&] { return SaveBlankModel(dir_.string(), *edit).empty(); });
+      BlankModel back;
+      const BlankLoadResult r = LoadBlankModel(dir_.string(), back);
+      ASSERT_TRUE(r.ok) << r.message;
+      const bool isNew = back.Lists == edit->Lists;
+      ASSERT_TRUE(isNew || back.Lists == old.Lists);
+      olds += isNew ? 0 : 1;
+      if (!r.completed.empty()) {
+        ++completed;
+        EXPECT_TRUE(isNew);
+      }
+      EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})),
+                files.size());
+      if (finished) break;
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(completed, 0);
+  }
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    const char* name = kBlankFileNames[at];
+    SCOPED_TRACE(name);
+    putOld();
+    fs::remove(dir_ / name);
+    fs::create_directory(dir_ / name);
+    const std::vector<std::string> failures = SaveBlankModel(dir_.string(), added);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(name), std::string::npos) << failures[0];
+    fs::remove(dir_ / name);
+    Write(name, files[at].second);
+    BlankModel back;
+    ASSERT_TRUE(LoadBlankModel(dir_.string(), back).ok);
+    EXPECT_EQ(back.Lists, old.Lists);
+    // a disk too full for this one list, the others changed as well
+    BlankModel grown = added;
+    grown.Lists[at].resize(2000, "1000");
+    EXPECT_FALSE(stopped_child::RunWithFileLimit(4096, [&] {
+      const std::vector<std::string> failed = SaveBlankModel(dir_.string(), grown);
+      return failed.empty() || failed[0].find(name) == std::string::npos;
+    }));
+    ASSERT_TRUE(LoadBlankModel(dir_.string(), back).ok);
+    EXPECT_EQ(back.Lists, old.Lists);
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})),
+              files.size());
+  }
 }
 
 // Every node of the shipped element tree as an element kind, one blank per

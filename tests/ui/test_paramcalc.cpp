@@ -299,6 +299,49 @@ TEST_F(ParamCalcDialog, TopicsAreAddedAndRemovedWithTheirHouses) {
   EXPECT_EQ(houses, (LineList{"0", "4"}));
 }
 
+// A save of a topic pair cut after its journal: the start finishes it, says
+// so once, and both windows offer the new topics. A pair of different
+// lengths is refused naming both files, and an edit of it writes nothing.
+TEST_F(ParamCalcDialog, TheStartFinishesACutTopicSaveAndRefusesAPairThatDoesNotFit) {
+  const LineList topics = {Cp("Свои дела"), Cp("Дела детей")}, houses = {"0", "4"};
+  std::vector<JournalEntry> entries;
+  for (const auto& [name, lines] : {std::pair{"C12.box", topics}, std::pair{"S12.box", houses}}) {
+    LineList old;
+    ASSERT_TRUE(ReadLines(Options(name), old));
+    PendingFile pending;
+    ASSERT_TRUE(WriteLinesPending(Options(name), lines, pending));
+    const std::string bytes = TextOfLines(lines), was = TextOfLines(old);
+    entries.push_back({name, std::filesystem::path(pending.Temporary).filename().string(),
+                       TextFingerprint(bytes), bytes.size(), true, TextFingerprint(was),
+                       was.size()});
+  }
+  const std::string journal = FileSetJournal((folder_ / "Options").string(), "C12.box");
+  ASSERT_TRUE(WriteLinesAtomic(journal, LinesOfText(JournalText(entries))));
+  ASSERT_TRUE(WriteLinesAtomic(Options("S21.box"), {"1", "2"}));
+  ASSERT_TRUE(WriteLinesAtomic(Options("C21.box"), {Cp("Деньги")}));
+  Start();
+  const std::string unpaired = Utf8ToCp1251(Options("S21.box")) + ": 2 lines for the 1 topics of " +
+                               Utf8ToCp1251(Options("C21.box"));
+  EXPECT_EQ(messages_, (std::vector<std::string>{E(kUiEntryInterruptedSetCompleted), unpaired}));
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  LineList read;
+  ASSERT_TRUE(ReadLines(Options("C12.box"), read));
+  EXPECT_EQ(read, topics);
+  EXPECT_EQ(dialog_->TopicCombo[0]->count(), 2);
+  EXPECT_EQ(TCverent::Instance()->QuerentHouses2.Houses, houses);
+
+  dialog_->TopicEdit[2]->setText(QString::fromUtf8("Работа"));
+  dialog_->TopicHouse[2]->setText("10");
+  try {
+    dialog_->TopicAddClick(2);
+    ADD_FAILURE() << "an edit of a pair that did not read is refused";
+  } catch (const PlatformError& e) {
+    EXPECT_EQ(e.what(), unpaired);
+  }
+  ASSERT_TRUE(ReadLines(Options("S21.box"), read));
+  EXPECT_EQ(read, (LineList{"1", "2"}));
+}
+
 TEST_F(ParamCalcDialog, DecimalUpkeepRefusalStopsTheStartWithItsEntry) {
   SetDecimalSeparator('.');
   ASSERT_TRUE(WriteLinesAtomic(Options("RUN3.opt"), {"1"}));  // the files are said to hold ','

@@ -4,10 +4,13 @@
 // once. The window-image export, the chart database, the towns, the options,
 // the designer's element tree and the printed PDF all find their files there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QLineEdit>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "platform/qt/printing_device.h"
 #include "platform/text/cp1251.h"
 #include "printing/ui/printdiziner.h"
+#include "printing/ui/programblanks.h"
 #include "windowtest.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +131,52 @@ TEST_F(CyrillicProgramFolder, DatabaseTownsOptionsTreeAndPrintFindTheirFiles) {
   messages_.clear();
   form_->FormClose();
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// The start finishes a save of the blanks cut after its journal, says so
+// naming the files and their folder as the user reads them, and removes what
+// writers stopped by a crash left in the program's folders.
+TEST_F(CyrillicProgramFolder, TheStartFinishesACutBlankSaveAndRemovesLeftovers) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone);
+  const std::vector<fs::path> leftovers = {folder_ / "Options" / (".CS.opt.tmp" + dead + "-0"),
+                                           folder_ / "Options" / (".S12.box.tmp" + dead + "-4"),
+                                           folder_ / "Towns" / (".TownsUser.twn.tmp" + dead + "-1"),
+                                           folder_ / "Print" / (".PS1.diz.tmp" + dead + "-2")};
+  for (const fs::path& path : leftovers) std::ofstream(path) << "cut";
+  const std::string print = (folder_ / "Print").string();
+  std::vector<JournalEntry> entries;
+  LineList names;
+  for (const char* name : {"IPH1.diz", "CB1.diz"}) {
+    LineList lines;
+    ASSERT_TRUE(ReadLines(print + "/" + name, lines));
+    const std::string was = TextOfLines(lines);
+    if (std::string(name) == "CB1.diz") {
+      lines.back() = Utf8ToCp1251("Новое имя");
+      names = lines;
+    } else {
+      lines.back() = "999";
+    }
+    const std::string bytes = TextOfLines(lines);
+    PendingFile pending;
+    ASSERT_TRUE(WriteLinesPending(print + "/" + name, lines, pending));
+    entries.push_back({name, fs::path(pending.Temporary).filename().string(),
+                       TextFingerprint(bytes), bytes.size(), true, TextFingerprint(was),
+                       was.size()});
+  }
+  ASSERT_TRUE(
+      WriteLinesAtomic(FileSetJournal(print, "IPH1.diz"), LinesOfText(JournalText(entries))));
+  Start();
+  form_->FormShow();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], Utf8ToCp1251("Сохранение файлов IPH1.diz, CB1.diz в папке " + print +
+                                       " было прервано. Оно завершено при чтении: все эти файлы "
+                                       "взяты из нового сохранения."));
+  EXPECT_EQ(ProgramBlanks().Names(), names);
+  for (const fs::path& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  EXPECT_FALSE(fs::exists(FileSetJournal(print, "IPH1.diz")));
 }
 
 // A file that fails is named in the message as the user reads the folder:
