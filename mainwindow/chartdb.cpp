@@ -463,6 +463,15 @@ std::string FingerprintTag(std::uint64_t print) {
   return tag;
 }
 
+// The file a symbolic link at path leads to; path itself when it is no link
+// or leads nowhere.
+std::string LinkedFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::path(path), ec)) return path;
+  const fs::path target = fs::canonical(fs::path(path), ec);
+  return ec ? path : target.string();
+}
+
 // The modification time of a file, or nothing when it cannot be read.
 std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
   std::error_code ec;
@@ -472,6 +481,9 @@ std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
 }
 
 std::string BusyMessage(const FileLock& lock) {
+  if (lock.Error() != 0)
+    return "Cannot lock " + Utf8ToCp1251(lock.Path()) + ": " + SystemErrorText(lock.Error()) +
+           "; another program may be saving this database: when none is, remove that file";
   return "Cannot lock " + Utf8ToCp1251(lock.Path()) +
          ": another program is saving this database; try again when it has finished";
 }
@@ -544,11 +556,14 @@ bool LoadDatabasePair(const std::string& recordFile, ChartDatabase& db, std::str
   if (!taken.empty()) {
     treeBytes = std::move(takenBytes);
     if (lock.Status() == FileLock::State::Held) {
+      // through a symbolic link the file replaced is the link's target, as
+      // every write of the pair replaces it, so the link stays a link
+      const std::string target = LinkedFile(treeFile);
       PendingFile pending;
       pending.Path = treeFile;
       pending.Temporary = taken;
-      pending.Target = treeFile;
-      pending.Folder = FolderOf(treeFile).empty() ? "." : FolderOf(treeFile);
+      pending.Target = target;
+      pending.Folder = FolderOf(target).empty() ? "." : FolderOf(target);
       renamed = CommitPendingFile(pending, nullptr, OnCommitFailure::Keep);
     }
   } else if (!treeRead) {
