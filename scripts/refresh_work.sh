@@ -26,6 +26,13 @@
 # and a rename, so an interrupted run leaves each file whole.
 #
 # Prints one line per file copied or replaced; nothing when WORK is current.
+# The temporary files of a refresh that was stopped (.refresh.<pid>.tmp, the
+# process gone) are removed first.
+#
+# make_work DATA WORK makes the working folder the first time: DATA is copied
+# whole into WORK.tmp, which is then renamed WORK, so a copy that was
+# stopped leaves no WORK; what it left in WORK.tmp is removed and the copy
+# made again from the start.
 
 # Names listed by a decimal-separator list (code page 1251, CR LF), each
 # prefixed with a folder, one a line.
@@ -76,8 +83,27 @@ _refresh_sums() {
   (cd "$1" && xargs -0 -r sha256sum --) | sed 's|^\([0-9a-f]*\)  \./|\1 |'
 }
 
+# Removes the temporary files of refreshes whose process is gone.
+_refresh_drop_leftovers() {
+  local file pid
+  while IFS= read -r -d '' file; do
+    pid=${file##*/.refresh.}
+    pid=${pid%.tmp}
+    [[ "$pid" =~ ^[0-9]+$ ]] && [ -d "/proc/$pid" ] && continue
+    rm -f -- "$file"
+  done < <(find "$1" -type f -name '.refresh.*.tmp' -print0)
+}
+
+make_work() {
+  local data=$1 work=$2
+  rm -rf -- "$work.tmp"
+  cp -r -- "$data" "$work.tmp"
+  mv -- "$work.tmp" "$work"
+}
+
 refresh_work() {
   local data=$1 work=$2 path target tmp sum
+  _refresh_drop_leftovers "$work"
   local -A listed=() factory=() current=()
   while IFS= read -r path; do
     [ -n "$path" ] && listed[$path]=1
