@@ -274,6 +274,7 @@ void CreateDatabase(ChartDatabase& db, std::string_view name, std::string_view s
               DbNode{DbNodeText(sectionName), 1, kDbSection}};
   db.Lines = {DbSectionLine(name), std::string(sectionLine)};
   db.SourceFile.clear();
+  db.OwnPairs.clear();
   db.Modified = true;
 }
 
@@ -282,6 +283,7 @@ void CloseDatabase(ChartDatabase& db) {
   db.Lines.clear();
   db.Folder.clear();
   db.SourceFile.clear();
+  db.OwnPairs.clear();
   db.Modified = false;
 }
 
@@ -585,6 +587,7 @@ bool LoadDatabasePair(const std::string& recordFile, ChartDatabase& db, std::str
   db.SourceFile = recordFile;
   db.Modified = false;
   db.Disk = PairState{true, true, recordsPrint, TextFingerprint(treeBytes)};
+  db.OwnPairs = {{recordFile, db.Disk}};
   return true;
 }
 
@@ -656,6 +659,12 @@ SaveOutcome SavePair(const std::string& stem, const PairState* expected, ChartDa
   db.Modified = false;
   db.Disk = PairState{true, true, recordsPrint, TextFingerprint(treeText)};
   found = db.Disk;
+  const auto own = std::find_if(db.OwnPairs.begin(), db.OwnPairs.end(),
+                                [&](const auto& pair) { return pair.first == recordFile; });
+  if (own != db.OwnPairs.end())
+    own->second = db.Disk;
+  else
+    db.OwnPairs.emplace_back(recordFile, db.Disk);
   return SaveOutcome::Saved;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/recordline.h"
@@ -130,6 +131,11 @@ struct ChartDatabase {
   std::string SourceFile;     // the ".zrn" file the database was last loaded from or saved to
   bool Modified = false;      // DbModified: changed since it was created, loaded or saved
   PairState Disk;             // the pair of SourceFile as this program last read or wrote it
+  // Every pair (its ".zrn" file) this database was loaded from or saved to
+  // since it was created, loaded or imported, with its state as this program
+  // last read or wrote it: a save over one of them replaces this database's
+  // own files, not another database's.
+  std::vector<std::pair<std::string, PairState>> OwnPairs;
 };
 
 // A new database: the root (name + "/1") and its first section with the

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The highest entry any window reads is 619, so a complete file has 620 lines.
-inline constexpr int kUiEntryCount = 620;
+// The highest entry any window reads is 661, so a complete file has 662 lines.
+inline constexpr int kUiEntryCount = 662;
 
 // Entries added after the designed table (which ends at 534): the messages
 // of the input dialogs. "%s" stands for a text filled in, in order.
@@ -125,6 +125,10 @@ inline constexpr int kUiEntryImportFieldLongitudeSide = 616;
 inline constexpr int kUiEntryImportFieldPlace = 617;
 inline constexpr int kUiEntryImportFieldComment = 618;
 inline constexpr int kUiEntryImportFieldFlag = 619;
+// Entries 620..659 are placeholders ("-").
+// A file, or a pair, that holds no chart; a folder a save may not write in.
+inline constexpr int kUiEntryNoChartFound = 660;       // -
+inline constexpr int kUiEntryFolderNotWritable = 661;  // the folder
 
 // The labels of the chart-objects dialog, designed placeholders of the table.
 inline constexpr int kUiEntryAspectationCaption = 262;
