@@ -91,13 +91,16 @@ ModalScript::Step AnswerChanged(const char* button, std::string* asked = nullptr
 }
 
 // Presses Enter in the confirmation dialog, remembering what it asked and
-// whether Cancel (which keeps the file) was the default button.
+// whether Cancel (which keeps the file) was the default button; the dialog
+// shows the whole question.
 ModalScript::Step PressEnter(std::string* asked, bool* keepsByDefault) {
   return [asked, keepsByDefault](QWidget* w) {
     auto* dialog = qobject_cast<TWarning*>(w);
     ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
     *asked = Utf8ToCp1251(dialog->Panel1->text().toStdString());
     *keepsByDefault = dialog->BitBtn2->isDefault() && !dialog->BitBtn1->isDefault();
+    // the whole question shows, however long the path it names
+    EXPECT_GE(dialog->Panel1->height(), dialog->Panel1->heightForWidth(dialog->Panel1->width()));
     QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
