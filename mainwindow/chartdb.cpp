@@ -623,8 +623,15 @@ SaveOutcome SavePair(const std::string& stem, const PairState* expected, ChartDa
   const std::string treeFile = stem + ".zrt";
   const std::string recordFile = stem + ".zrn";
   FileLock lock;
-  if (lock.Acquire(recordFile, kPairLockWaitMs) == FileLock::State::Busy) {
+  const FileLock::State locked = lock.Acquire(recordFile, kPairLockWaitMs);
+  if (locked == FileLock::State::Busy) {
     message = BusyMessage(lock);
+    return SaveOutcome::Failed;
+  }
+  // no lock file can be made where the pair's files are to be made: the
+  // reason is the save's
+  if (locked == FileLock::State::Unavailable) {
+    message = CannotCreate(treeFile, lock.Error());
     return SaveOutcome::Failed;
   }
   if (expected != nullptr) {
@@ -654,7 +661,7 @@ SaveOutcome SavePair(const std::string& stem, const PairState* expected, ChartDa
               Utf8ToCp1251(tree.Temporary);
     return SaveOutcome::Failed;
   }
-  if (lock.Status() == FileLock::State::Held) RemoveLeftovers(recordFile, treeFile);
+  RemoveLeftovers(recordFile, treeFile);
   db.SourceFile = recordFile;
   db.Modified = false;
   db.Disk = PairState{true, true, recordsPrint, TextFingerprint(treeText)};

@@ -235,9 +235,11 @@ std::vector<std::string> InterruptedSaveFiles(const std::string& recordFile);
 // whole save holds the pair's lock (FileLock on the record file), so two
 // programs never interleave their saves of one pair, and a load never
 // settles a save that is still running. A failed write leaves both old files
-// as they were. On success clears Modified, sets SourceFile and Disk, and
-// removes what earlier saves cut short left; on failure keeps Modified and
-// gives "Cannot create file <path>: <the system's reason>".
+// as they were. A save that cannot take the lock (another program holds it,
+// or no lock file can be made beside the pair) writes nothing. On success
+// clears Modified, sets SourceFile and Disk, and removes what earlier saves
+// cut short left; on failure keeps Modified and gives "Cannot create file
+// <path>: <the system's reason>".
 bool SaveDatabasePair(const std::string& stem, ChartDatabase& db, std::string& message);
 
 enum class SaveOutcome {

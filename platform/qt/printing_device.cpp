@@ -151,8 +151,12 @@ bool PrintDevice::BeginDoc(const std::string& cp1251Title, std::string* error) {
     // cut file and a job that ended well), so it writes into memory, and
     // the file is written from there with every write checked (EndDoc)
     scratch_ = ::memfd_create("pdf", MFD_CLOEXEC);
-    partFile_ =
-        scratch_ >= 0 ? "/proc/self/fd/" + std::to_string(scratch_) : pendingFile_ + ".part";
+    partFile_ = "/proc/self/fd/" + std::to_string(scratch_);
+    if (scratch_ >= 0 && ::access(partFile_.c_str(), W_OK) != 0) {
+      ::close(scratch_);  // no /proc to name it by: a file beside the PDF instead
+      scratch_ = -1;
+    }
+    if (scratch_ < 0) partFile_ = pendingFile_ + ".part";
     printer_->setOutputFileName(QtPath(partFile_));
   }
   painter_ = std::make_unique<QPainter>();
