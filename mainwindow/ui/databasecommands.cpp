@@ -385,9 +385,9 @@ bool TBaseForm::SaveDatabase() {
     return SaveDatabaseAs();
   }
   const std::string stem = DbFolder + "/" + Cp1251ToUtf8(name);
-  // this database's own pair (loaded or saved under another name, or its
-  // root's name) is saved over without this question: changed on disk
-  // since, the save asks about that
+  // a pair this database was opened from or saved to is its own, whatever
+  // its files are named: it is saved over without this question, and the
+  // save itself asks when another program has changed it since
   const PairState* own = OwnPairState(stem);
   if (own == nullptr && PairExists(stem) &&
       !Confirm(FillEntry(UiText.Entry(kUiEntryOverwriteForeign), {Utf8ToCp1251(stem + ".zrn")}),
