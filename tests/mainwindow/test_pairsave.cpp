@@ -426,7 +426,11 @@ TEST_F(PairSaveTest, TwoAccountsOnASharedFolderTakeTheSameLock) {
     fs::permissions(folder_ / name, fs::perms::owner_read | fs::perms::owner_write |
                                         fs::perms::group_read | fs::perms::group_write |
                                         fs::perms::others_read | fs::perms::others_write);
-  const mode_t umaskBefore = ::umask(077);
+  // what the first account makes, no one else may read
+  struct Umask {
+    mode_t Before = ::umask(077);
+    ~Umask() { ::umask(Before); }
+  } umask;
   ChartDatabase a;
   ASSERT_TRUE(LoadDatabasePair(records, a, message)) << message;
   AddChart(a, NodeNamed(a, "Пётр"), "Вера", 5);
@@ -501,7 +505,6 @@ TEST_F(PairSaveTest, TwoAccountsOnASharedFolderTakeTheSameLock) {
                                         : 8;
                            })),
             0);
-  ::umask(umaskBefore);
 }
 
 // A pair reached through symbolic links in another folder, its save killed
