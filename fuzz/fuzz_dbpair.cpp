@@ -10,18 +10,41 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "fuzz/fuzz_support.h"
 #include "mainwindow/chartdb.h"
 
+namespace {
+
+std::string& FuzzFolder() {
+  static std::string folder;
+  return folder;
+}
+
+void RemoveFuzzFolder() {
+  std::error_code error;
+  if (!FuzzFolder().empty()) std::filesystem::remove_all(FuzzFolder(), error);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto parts = FuzzParts(FuzzBytes(data, size), 3);
   if (parts.size() == 3) {
+    // in memory where the system has a folder there: every input writes and
+    // flushes three files, which on a disk would take most of the run
     static const std::string folder = [] {
-      const auto path =
-          std::filesystem::temp_directory_path() / ("fuzz_dbpair_" + std::to_string(::getpid()));
+      std::error_code error;
+      const std::filesystem::path base =
+          std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+              ? std::filesystem::path("/dev/shm")
+              : std::filesystem::temp_directory_path();
+      const auto path = base / ("fuzz_dbpair_" + std::to_string(::getpid()));
       std::filesystem::create_directories(path);
+      FuzzFolder() = path.string();
+      std::atexit(RemoveFuzzFolder);
       return path.string();
     }();
     std::uint64_t print = TextFingerprint(parts[1]);

@@ -3,7 +3,8 @@
 // read gives a database whose tree and record lines match one to one, the
 // root and the section first, every chart a level below with a line that ends
 // in its kind and reads back as a record with every value within the limits
-// of the data-input dialog; a failure names a line of the file.
+// of the data-input dialog; a file read holds a chart, and one refused as
+// holding none read none; a failure names a line of the file.
 #pragma once
 
 #include "fuzz/fuzz_support.h"
@@ -24,11 +25,14 @@ inline int FuzzForeignFormat(ForeignFormat format, const std::uint8_t* data, std
   ImportFailure failure;
   if (!ReadForeignCharts(format, text, charts, failure)) {
     FUZZ_CHECK(failure.Fault != ImportFault::None, "failure without a reason");
+    FUZZ_CHECK(failure.Fault != ImportFault::NoChart || (charts.empty() && failure.Line == 0),
+               "no chart found after %zu charts, at line %d", charts.size(), failure.Line);
     FUZZ_CHECK(failure.Line >= 0 &&
                    static_cast<std::size_t>(failure.Line) <= LinesOfText(DosText(text)).size(),
                "line %d", failure.Line);
     return 0;
   }
+  FUZZ_CHECK(!charts.empty(), "a file read without a chart");
   const ChartDatabase db = BuildImportedDatabase("root", "section", charts);
   FUZZ_CHECK(db.Nodes.size() == db.Lines.size(), "%zu nodes, %zu lines", db.Nodes.size(),
              db.Lines.size());

@@ -274,6 +274,7 @@ void CreateDatabase(ChartDatabase& db, std::string_view name, std::string_view s
               DbNode{DbNodeText(sectionName), 1, kDbSection}};
   db.Lines = {DbSectionLine(name), std::string(sectionLine)};
   db.SourceFile.clear();
+  db.OwnPairs.clear();
   db.Modified = true;
 }
 
@@ -282,6 +283,7 @@ void CloseDatabase(ChartDatabase& db) {
   db.Lines.clear();
   db.Folder.clear();
   db.SourceFile.clear();
+  db.OwnPairs.clear();
   db.Modified = false;
 }
 
@@ -463,6 +465,15 @@ std::string FingerprintTag(std::uint64_t print) {
   return tag;
 }
 
+// The file a symbolic link at path leads to; path itself when it is no link
+// or leads nowhere.
+std::string LinkedFile(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(fs::path(path), ec)) return path;
+  const fs::path target = fs::canonical(fs::path(path), ec);
+  return ec ? path : target.string();
+}
+
 // The modification time of a file, or nothing when it cannot be read.
 std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
   std::error_code ec;
@@ -472,6 +483,9 @@ std::optional<fs::file_time_type> ModifiedAt(const std::string& path) {
 }
 
 std::string BusyMessage(const FileLock& lock) {
+  if (lock.Error() != 0)
+    return "Cannot lock " + Utf8ToCp1251(lock.Path()) + ": " + SystemErrorText(lock.Error()) +
+           "; another program may be saving this database: when none is, remove that file";
   return "Cannot lock " + Utf8ToCp1251(lock.Path()) +
          ": another program is saving this database; try again when it has finished";
 }
@@ -544,11 +558,14 @@ bool LoadDatabasePair(const std::string& recordFile, ChartDatabase& db, std::str
   if (!taken.empty()) {
     treeBytes = std::move(takenBytes);
     if (lock.Status() == FileLock::State::Held) {
+      // through a symbolic link the file replaced is the link's target, as
+      // every write of the pair replaces it, so the link stays a link
+      const std::string target = LinkedFile(treeFile);
       PendingFile pending;
       pending.Path = treeFile;
       pending.Temporary = taken;
-      pending.Target = treeFile;
-      pending.Folder = FolderOf(treeFile).empty() ? "." : FolderOf(treeFile);
+      pending.Target = target;
+      pending.Folder = FolderOf(target).empty() ? "." : FolderOf(target);
       renamed = CommitPendingFile(pending, nullptr, OnCommitFailure::Keep);
     }
   } else if (!treeRead) {
@@ -570,6 +587,7 @@ bool LoadDatabasePair(const std::string& recordFile, ChartDatabase& db, std::str
   db.SourceFile = recordFile;
   db.Modified = false;
   db.Disk = PairState{true, true, recordsPrint, TextFingerprint(treeBytes)};
+  db.OwnPairs = {{recordFile, db.Disk}};
   return true;
 }
 
@@ -605,8 +623,15 @@ SaveOutcome SavePair(const std::string& stem, const PairState* expected, ChartDa
   const std::string treeFile = stem + ".zrt";
   const std::string recordFile = stem + ".zrn";
   FileLock lock;
-  if (lock.Acquire(recordFile, kPairLockWaitMs) == FileLock::State::Busy) {
+  const FileLock::State locked = lock.Acquire(recordFile, kPairLockWaitMs);
+  if (locked == FileLock::State::Busy) {
     message = BusyMessage(lock);
+    return SaveOutcome::Failed;
+  }
+  // no lock file can be made where the pair's files are to be made: the
+  // reason is the save's
+  if (locked == FileLock::State::Unavailable) {
+    message = CannotCreate(treeFile, lock.Error());
     return SaveOutcome::Failed;
   }
   if (expected != nullptr) {
@@ -636,11 +661,17 @@ SaveOutcome SavePair(const std::string& stem, const PairState* expected, ChartDa
               Utf8ToCp1251(tree.Temporary);
     return SaveOutcome::Failed;
   }
-  if (lock.Status() == FileLock::State::Held) RemoveLeftovers(recordFile, treeFile);
+  RemoveLeftovers(recordFile, treeFile);
   db.SourceFile = recordFile;
   db.Modified = false;
   db.Disk = PairState{true, true, recordsPrint, TextFingerprint(treeText)};
   found = db.Disk;
+  const auto own = std::find_if(db.OwnPairs.begin(), db.OwnPairs.end(),
+                                [&](const auto& pair) { return pair.first == recordFile; });
+  if (own != db.OwnPairs.end())
+    own->second = db.Disk;
+  else
+    db.OwnPairs.emplace_back(recordFile, db.Disk);
   return SaveOutcome::Saved;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "mainwindow/recordline.h"
@@ -130,6 +131,11 @@ struct ChartDatabase {
   std::string SourceFile;     // the ".zrn" file the database was last loaded from or saved to
   bool Modified = false;      // DbModified: changed since it was created, loaded or saved
   PairState Disk;             // the pair of SourceFile as this program last read or wrote it
+  // Every pair (its ".zrn" file) this database was loaded from or saved to
+  // since it was created, loaded or imported, with its state as this program
+  // last read or wrote it: a save over one of them replaces this database's
+  // own files, not another database's.
+  std::vector<std::pair<std::string, PairState>> OwnPairs;
 };
 
 // A new database: the root (name + "/1") and its first section with the
@@ -229,9 +235,11 @@ std::vector<std::string> InterruptedSaveFiles(const std::string& recordFile);
 // whole save holds the pair's lock (FileLock on the record file), so two
 // programs never interleave their saves of one pair, and a load never
 // settles a save that is still running. A failed write leaves both old files
-// as they were. On success clears Modified, sets SourceFile and Disk, and
-// removes what earlier saves cut short left; on failure keeps Modified and
-// gives "Cannot create file <path>: <the system's reason>".
+// as they were. A save that cannot take the lock (another program holds it,
+// or no lock file can be made beside the pair) writes nothing. On success
+// clears Modified, sets SourceFile and Disk, and removes what earlier saves
+// cut short left; on failure keeps Modified and gives "Cannot create file
+// <path>: <the system's reason>".
 bool SaveDatabasePair(const std::string& stem, ChartDatabase& db, std::string& message);
 
 enum class SaveOutcome {

@@ -553,6 +553,9 @@ bool ReadSkyWorker(const LineList& lines, std::vector<ImportedChart>& charts,
 // "h.mm"; line 5 the zone "hh.mmE" or "hh.mmW"; line 6 the place; lines 7
 // and 8 latitude and longitude "D.mm", each after a first word.
 bool ReadGemma(const LineList& lines, std::vector<ImportedChart>& charts, ImportFailure& failure) {
+  // a file with no text holds no chart (said by the caller), not a short one
+  if (std::all_of(lines.begin(), lines.end(), [](const std::string& l) { return IsBlank(l); }))
+    return true;
   if (lines.size() < static_cast<std::size_t>(kGemmaLines)) {
     failure.Fault = ImportFault::ShortFile;
     failure.Line = 0;
@@ -678,9 +681,10 @@ std::string_view DosText(std::string_view bytes) {
   return bytes.substr(0, std::min(bytes.find(kDosEndOfFile), bytes.size()));
 }
 
-bool ReadForeignCharts(ForeignFormat format, std::string_view text,
-                       std::vector<ImportedChart>& charts, ImportFailure& failure) {
-  const LineList lines = LinesOfText(DosText(text));
+namespace {
+
+bool ReadFormat(ForeignFormat format, const LineList& lines, std::vector<ImportedChart>& charts,
+                ImportFailure& failure) {
   switch (format) {
     case ForeignFormat::QuickChart:
       return ReadLineCharts(ReadQuickChart, lines, charts, failure);
@@ -696,6 +700,21 @@ bool ReadForeignCharts(ForeignFormat format, std::string_view text,
       return ReadLineCharts(ReadUranus, lines, charts, failure);
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadForeignCharts(ForeignFormat format, std::string_view text,
+                       std::vector<ImportedChart>& charts, ImportFailure& failure) {
+  const LineList lines = LinesOfText(DosText(text));
+  const std::size_t before = charts.size();
+  if (!ReadFormat(format, lines, charts, failure)) return false;
+  if (charts.size() > before) return true;
+  failure.Fault = ImportFault::NoChart;
+  failure.Line = 0;
+  failure.Text.clear();
+  failure.Field = ImportField::None;
+  return false;
 }
 
 ChartDatabase BuildImportedDatabase(std::string_view rootName, std::string_view sectionName,

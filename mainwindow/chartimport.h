@@ -78,6 +78,7 @@ enum class ImportFault {
   NoData,        // a SkyWorker name line without the data line after it
   ShortLine,     // a line that ends inside or before Field (Text: its length)
   OutOfRange,    // Field's value Text lies outside Low..High
+  NoChart,       // a file that holds no chart (empty, blank, or a header alone)
 };
 
 // The fields of a foreign chart, as a failure names them. The three parts of
@@ -128,7 +129,8 @@ struct ImportedChart {
 // Reads the charts of one file's text (for the DOS formats after
 // ConvertDosFile), which ends at its first 0x1A byte. Gemma takes one file per call and gives one
 // chart. False, with Line and Text of failure filled in, when a chart cannot be read; charts then
-// holds the charts read before it.
+// holds the charts read before it. A text that holds no chart at all is refused as NoChart, so
+// that an empty file is never taken for an empty database.
 bool ReadForeignCharts(ForeignFormat format, std::string_view text,
                        std::vector<ImportedChart>& charts, ImportFailure& failure);
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The highest entry any window reads is 650, so a complete file has 651 lines.
-inline constexpr int kUiEntryCount = 651;
+// The highest entry any window reads is 622, so a complete file has 623 lines.
+inline constexpr int kUiEntryCount = 623;
 
 // Entries added after the designed table (which ends at 534): the messages
 // of the input dialogs. "%s" stands for a text filled in, in order.
@@ -125,9 +125,11 @@ inline constexpr int kUiEntryImportFieldLongitudeSide = 616;
 inline constexpr int kUiEntryImportFieldPlace = 617;
 inline constexpr int kUiEntryImportFieldComment = 618;
 inline constexpr int kUiEntryImportFieldFlag = 619;
-// Entries 620..649 are left to others.
 // A read of a set of files (topics and houses, the blanks) finished a save cut short.
-inline constexpr int kUiEntryInterruptedSetCompleted = 650;  // the files, their folder
+inline constexpr int kUiEntryInterruptedSetCompleted = 620;  // the files, their folder
+// A file, or a pair, that holds no chart; a folder a save may not write in.
+inline constexpr int kUiEntryNoChartFound = 621;       // -
+inline constexpr int kUiEntryFolderNotWritable = 622;  // the folder
 
 // The labels of the chart-objects dialog, designed placeholders of the table.
 inline constexpr int kUiEntryAspectationCaption = 262;

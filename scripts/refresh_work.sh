@@ -45,6 +45,13 @@
 # why. Charts keep the zone and moment they were stored with either way.
 #
 # Prints one line per file copied or replaced; nothing when WORK is current.
+# The temporary files of a refresh that was stopped (.refresh.<pid>.tmp, the
+# process gone) are removed first.
+#
+# make_work DATA WORK makes the working folder the first time: DATA is copied
+# whole into WORK.tmp, which is then renamed WORK, so a copy that was
+# stopped leaves no WORK; what it left in WORK.tmp is removed and the copy
+# made again from the start.
 
 # The folder of this script (scripts/), for the generators under factory/.
 _refresh_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -195,9 +202,28 @@ _refresh_one() {
   _refresh_put "${source[$path]}" "$target"
 }
 
+# Removes the temporary files of refreshes whose process is gone.
+_refresh_drop_leftovers() {
+  local file pid
+  while IFS= read -r -d '' file; do
+    pid=${file##*/.refresh.}
+    pid=${pid%.tmp}
+    [[ "$pid" =~ ^[0-9]+$ ]] && [ -d "/proc/$pid" ] && continue
+    rm -f -- "$file"
+  done < <(find "$1" -type f -name '.refresh.*.tmp' -print0)
+}
+
+make_work() {
+  local data=$1 work=$2
+  rm -rf -- "$work.tmp"
+  cp -r -- "$data" "$work.tmp"
+  mv -- "$work.tmp" "$work"
+}
+
 refresh_work() {
   local data=$1 work=$2 path sum zones="" zone_made="" zone_record="" status=0
   local -A listed=() source=() wanted=() current=()
+  _refresh_drop_leftovers "$work"
   while IFS= read -r path; do
     if [ -n "$path" ]; then listed[$path]=1; fi
   done < <(
@@ -205,7 +231,6 @@ refresh_work() {
     _refresh_separator_files "$work"
   )
   find "$work" -maxdepth 1 -type d -name '.refresh.zones.*' -exec rm -rf {} + 2>/dev/null || true
-  find "$work" -type f -name '.refresh.*.tmp' -delete 2>/dev/null || true
   local -a paths=() present=()
   while IFS= read -r -d '' path; do
     paths+=("${path#./}")

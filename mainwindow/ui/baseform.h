@@ -264,21 +264,27 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   // another program changed it, asks Save anyway / Cancel. A failure is
   // reported and keeps DbModified.
   bool WriteDatabase(const std::string& stem, const PairState& expected);
-  // The state of the pair of stem that a save may replace without asking:
-  // the one this program read or wrote when stem is the open database's
-  // own pair, else the one on disk now (the user is asked about it next).
-  PairState ExpectedPairState(const std::string& stem) const;
+  // When stem is a pair the open database was loaded from or saved to, the
+  // state this program last read or wrote of it (what a save may replace
+  // without asking); null for another database's pair.
+  const PairState* OwnPairState(const std::string& stem) const;
   // Reports a pair that would not open, naming the temporary files a save
   // cut short left beside it.
   void ShowDatabaseNotOpened(const std::string& recordFile, const std::string& message);
+  // Loads the pair of recordFile into loaded, saying why when it is refused
+  // (a pair of empty files holds no chart) and when the load finished a save
+  // cut short.
+  bool LoadPair(const std::string& recordFile, ChartDatabase& loaded);
   // Says that a load finished a save cut short by renaming temporary over
   // the tree file of recordFile.
   void ShowInterruptedSaveCompleted(const std::string& recordFile, const std::string& temporary);
   // Asks the name dialog with the caption of entry until a name that is not
   // blank is typed; false when the user gives up.
   bool AskName(int entry, std::string& name);
-  // Asks the confirmation dialog; true on OK.
-  bool Confirm(const std::string& cp1251Question);
+  // Asks the confirmation dialog; true on OK. A question whose OK replaces
+  // a file makes Cancel, which keeps it, the default button (ByDefault).
+  enum class Keep { OnOk, ByDefault };
+  bool Confirm(const std::string& cp1251Question, Keep keep = Keep::OnOk);
   // Adds the node just inserted at index under the item of its parent and selects it.
   void AddTreeItem(std::size_t index, QTreeWidgetItem* parent);
   // The parent a new node goes under when node is selected: the node itself

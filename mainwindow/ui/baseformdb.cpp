@@ -80,6 +80,9 @@ std::string ImportFailureMessage(const UiStringTable& text, ForeignFormat format
                        {FieldName(text, failure.Field), failure.Text, std::to_string(failure.Low),
                         std::to_string(failure.High)});
       break;
+    case ImportFault::NoChart:
+      what = text.Entry(kUiEntryNoChartFound);
+      break;
     case ImportFault::CannotRead:
     case ImportFault::None:
       what = failure.Text;
@@ -96,15 +99,30 @@ std::string ImportFailureMessage(const UiStringTable& text, ForeignFormat format
 
 bool TBaseForm::OpenDatabaseFile(const std::string& recordFile) {
   ChartDatabase loaded;
+  if (!LoadPair(recordFile, loaded)) return false;
+  if (!AskSaveDatabase()) return false;
+  Database = std::move(loaded);
+  ShowDatabase();
+  return true;
+}
+
+bool TBaseForm::LoadPair(const std::string& recordFile, ChartDatabase& loaded) {
   std::string message, completed;
-  if (!LoadDatabasePair(recordFile, loaded, message, &completed)) {
+  const bool read = LoadDatabasePair(recordFile, loaded, message, &completed);
+  // a record file of blanks alone has not even a root: whatever the tree
+  // file holds, that is no database, and nothing in it to show
+  std::string bytes;
+  if ((!read || loaded.Nodes.empty()) && ReadFileBytes(recordFile, bytes) &&
+      bytes.find_first_not_of(" \t\r\n\x1A") == std::string::npos) {
+    ShowDatabaseNotOpened(recordFile,
+                          Utf8ToCp1251(recordFile) + ": " + UiText.Entry(kUiEntryNoChartFound));
+    return false;
+  }
+  if (!read) {
     ShowDatabaseNotOpened(recordFile, message);
     return false;
   }
   if (!completed.empty()) ShowInterruptedSaveCompleted(recordFile, completed);
-  if (!AskSaveDatabase()) return false;
-  Database = std::move(loaded);
-  ShowDatabase();
   return true;
 }
 

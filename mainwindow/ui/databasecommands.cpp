@@ -7,6 +7,8 @@
 // Every edit changes the model and the tree together, and every change marks
 // the database modified, so that nothing that replaces or drops it goes on
 // before the user has said whether to save it.
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
@@ -102,12 +104,18 @@ bool PairExists(const std::string& stem) {
   return fs::exists(stem + ".zrn", error) || fs::exists(stem + ".zrt", error);
 }
 
-// True when a file of the pair stem is there and the pair is not the one
-// sourceFile (the database's own record file) belongs to.
-bool PairOfAnotherDatabase(const std::string& stem, const std::string& sourceFile) {
-  if (!PairExists(stem)) return false;
+// True when the record files a and b are one file: the same path, or two
+// paths to one file.
+bool SameRecordFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  return sourceFile.empty() || !fs::equivalent(stem + ".zrn", sourceFile, error);
+  return ExpandFullPath(a) == ExpandFullPath(b) || fs::equivalent(a, b, error);
+}
+
+// The folder of the pair stem when this account may not make files in it
+// (a save writes its new files there); empty when it may.
+std::string FolderRefusingWrites(const std::string& stem) {
+  const fs::path folder = fs::path(ExpandFullPath(stem)).parent_path();
+  return ::access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : folder.string();
 }
 
 }  // namespace
@@ -272,11 +280,18 @@ bool TBaseForm::AskName(int entry, std::string& name) {
   }
 }
 
-bool TBaseForm::Confirm(const std::string& cp1251Question) {
+bool TBaseForm::Confirm(const std::string& cp1251Question, Keep keep) {
   TWarning* warning = TWarning::Instance();
   if (!warning) return false;
   warning->SetMessage(cp1251Question);
+  // a question whose OK replaces a file offers Cancel, which keeps it, to
+  // the Enter key
+  QPushButton* first = keep == Keep::ByDefault ? warning->BitBtn2 : warning->BitBtn1;
+  first->setDefault(true);
+  first->setFocus();
   const bool ok = ExecModal(*warning) == mrOk;
+  warning->BitBtn1->setDefault(true);
+  warning->BitBtn1->setFocus();
   warning->SetMessage({});
   return ok;
 }
@@ -332,14 +347,11 @@ void TBaseForm::N9Click() {
     ImportForeignDatabase(file, filter);
     return;
   }
-  std::string message, completed;
   // all or nothing: on a refusal the open database is kept as it was
-  if (!LoadDatabasePair(file, Database, message, &completed)) {
-    ShowDatabaseNotOpened(file, message);
-    return;
-  }
+  ChartDatabase loaded;
+  if (!LoadPair(file, loaded)) return;
+  Database = std::move(loaded);
   ShowDatabase();
-  if (!completed.empty()) ShowInterruptedSaveCompleted(file, completed);
 }
 
 void TBaseForm::N10Click() {
@@ -373,11 +385,15 @@ bool TBaseForm::SaveDatabase() {
     return SaveDatabaseAs();
   }
   const std::string stem = DbFolder + "/" + Cp1251ToUtf8(name);
-  const PairState expected = ExpectedPairState(stem);
-  if (PairOfAnotherDatabase(stem, Database.SourceFile) &&
-      !Confirm(FillEntry(UiText.Entry(kUiEntryOverwriteForeign), {Utf8ToCp1251(stem + ".zrn")})))
+  // a pair this database was opened from or saved to is its own, whatever
+  // its files are named: it is saved over without this question, and the
+  // save itself asks when another program has changed it since
+  const PairState* own = OwnPairState(stem);
+  if (own == nullptr && PairExists(stem) &&
+      !Confirm(FillEntry(UiText.Entry(kUiEntryOverwriteForeign), {Utf8ToCp1251(stem + ".zrn")}),
+               Keep::ByDefault))
     return false;
-  return WriteDatabase(stem, expected);
+  return WriteDatabase(stem, own != nullptr ? *own : ReadPairState(stem));
 }
 
 bool TBaseForm::SaveDatabaseAs() {
@@ -398,20 +414,18 @@ bool TBaseForm::SaveDatabaseAs() {
   for (;;) {
     if (ExecModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return false;
     stem = DatabaseStemOf(dialog.selectedFiles().front().toStdString());
-    expected = ExpectedPairState(stem);
-    if (!PairExists(stem) || Confirm(UiText.Entry(kEntryReplaceFile))) break;
+    const PairState* own = OwnPairState(stem);
+    expected = own != nullptr ? *own : ReadPairState(stem);
+    if (!PairExists(stem) || Confirm(UiText.Entry(kEntryReplaceFile), Keep::ByDefault)) break;
   }
   return WriteDatabase(stem, expected);
 }
 
-PairState TBaseForm::ExpectedPairState(const std::string& stem) const {
+const PairState* TBaseForm::OwnPairState(const std::string& stem) const {
   const std::string records = stem + ".zrn";
-  const std::string& source = Database.SourceFile;
-  std::error_code error;
-  if (!source.empty() &&
-      (ExpandFullPath(records) == ExpandFullPath(source) || fs::equivalent(records, source, error)))
-    return Database.Disk;
-  return ReadPairState(stem);
+  for (const auto& [file, state] : Database.OwnPairs)
+    if (SameRecordFile(records, file)) return &state;
+  return nullptr;
 }
 
 bool TBaseForm::WriteDatabase(const std::string& stem, const PairState& expected) {
@@ -426,6 +440,10 @@ bool TBaseForm::WriteDatabase(const std::string& stem, const PairState& expected
     }
     if (outcome == SaveOutcome::Saved) return true;
     if (outcome == SaveOutcome::Failed) {
+      const std::string folder = FolderRefusingWrites(stem);
+      if (!folder.empty())
+        message +=
+            "\n" + FillEntry(UiText.Entry(kUiEntryFolderNotWritable), {Utf8ToCp1251(folder)});
       ShowErrorMessage(message, this);
       return false;
     }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "engine/astromath.h"
@@ -85,7 +86,7 @@ TWarning::TWarning(QWidget* parent) : QDialog(parent) {
   row->addStretch();
   layout->addLayout(row);
   BitBtn1->setDefault(true);
-  resize(360, 86);
+  resize(kDesignedWidth, kDesignedHeight);
 }
 
 TWarning::~TWarning() {
@@ -96,6 +97,10 @@ TWarning* TWarning::Instance() { return gWarning; }
 
 void TWarning::SetMessage(const std::string& cp1251) {
   Panel1->setText(QString::fromStdString(Cp1251ToUtf8(cp1251)));
+  // a long question (a file's full path) wraps onto more lines: the dialog
+  // grows to show all of it, and is never smaller than designed
+  adjustSize();
+  resize(std::max(width(), kDesignedWidth), std::max(height(), kDesignedHeight));
 }
 
 TInputNameBD::TInputNameBD(QWidget* parent) : QDialog(parent) {

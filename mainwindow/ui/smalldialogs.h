@@ -26,6 +26,10 @@ class TWarning : public QDialog {
   QLabel* Panel1 = nullptr;
   QPushButton* BitBtn1 = nullptr;  // OK
   QPushButton* BitBtn2 = nullptr;  // Cancel
+
+ private:
+  static constexpr int kDesignedWidth = 360;  // pixels
+  static constexpr int kDesignedHeight = 86;  // pixels
 };
 
 // Asks for a name (of a chart database or a section).

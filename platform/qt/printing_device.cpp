@@ -1,14 +1,20 @@
 // Print jobs over QPrinter: a system printer or a PDF file.
 #include "platform/qt/printing_device.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/qt/paths.h"
 #include "platform/text/cp1251.h"
+#include "platform/text/textfile.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +44,32 @@ std::string FreePdfName(const std::string& folder, const std::string& stem) {
   for (int n = 2; fs::exists(fs::path(name), ec) && n < 100000; ++n)
     name = base + " (" + std::to_string(n) + ").pdf";
   return name;
+}
+
+std::string CannotCreate(const std::string& utf8Path, int errorNumber) {
+  return "Cannot create file " + Utf8ToCp1251(utf8Path) + ": " + SystemErrorText(errorNumber);
+}
+
+// True for the bytes of a whole PDF file: the header first and the end
+// marker last (only blanks after it).
+bool IsWholePdf(std::string_view bytes) {
+  constexpr std::string_view kHeader = "%PDF-", kEnd = "%%EOF";
+  const std::size_t last = bytes.find_last_not_of(" \r\n\t");
+  return bytes.substr(0, kHeader.size()) == kHeader && last != std::string_view::npos &&
+         last + 1 >= kEnd.size() && bytes.substr(last + 1 - kEnd.size(), kEnd.size()) == kEnd;
+}
+
+// Reads what a descriptor holds from its start.
+bool ReadDescriptor(int fd, std::string& bytes) {
+  if (::lseek(fd, 0, SEEK_SET) != 0) return false;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    if (count == 0) return true;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
 }
 
 }  // namespace
@@ -107,7 +139,24 @@ bool PrintDevice::BeginDoc(const std::string& cp1251Title, std::string* error) {
   printer_->setDocName(QString::fromStdString(Cp1251ToUtf8(cp1251Title)));
   if (printer_->outputFormat() == QPrinter::PdfFormat) {
     pendingFile_ = FreePdfName(pdfFolder_, FileStem(cp1251Title));
-    partFile_ = pendingFile_ + ".part";
+    // the folder is asked now, so that a job that cannot be kept is refused
+    // before anything is drawn
+    const std::string folder = pdfFolder_.empty() ? std::string(".") : pdfFolder_;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+      if (error != nullptr) *error = CannotCreate(pendingFile_, errno);
+      Discard();
+      return false;
+    }
+    // Qt's PDF writer does not report a failed write (a full disk leaves a
+    // cut file and a job that ended well), so it writes into memory, and
+    // the file is written from there with every write checked (EndDoc)
+    scratch_ = ::memfd_create("pdf", MFD_CLOEXEC);
+    partFile_ = "/proc/self/fd/" + std::to_string(scratch_);
+    if (scratch_ >= 0 && ::access(partFile_.c_str(), W_OK) != 0) {
+      ::close(scratch_);  // no /proc to name it by: a file beside the PDF instead
+      scratch_ = -1;
+    }
+    if (scratch_ < 0) partFile_ = pendingFile_ + ".part";
     printer_->setOutputFileName(QtPath(partFile_));
   }
   painter_ = std::make_unique<QPainter>();
@@ -146,17 +195,30 @@ bool PrintDevice::EndDoc(std::string* error) {
     return false;
   }
   if (!partFile_.empty()) {
-    std::error_code ec;
-    fs::rename(fs::path(partFile_), fs::path(pendingFile_), ec);
-    if (ec) {
-      if (error != nullptr) *error = "Cannot create file " + Utf8ToCp1251(pendingFile_);
+    // the whole document, checked, then written beside its name and renamed
+    std::string bytes;
+    bool read = false;
+    if (scratch_ >= 0) {
+      read = ReadDescriptor(scratch_, bytes);
+    } else {
+      read = ReadFileBytes(partFile_, bytes);
+      std::error_code ec;
+      fs::remove(fs::path(partFile_), ec);  // its room is needed for the file
+    }
+    PendingFile pending;
+    int failure = 0;
+    if (!read || !IsWholePdf(bytes))
+      failure = EIO;
+    else if (!WriteTextPending(pendingFile_, bytes, {}, pending) || !CommitPendingFile(pending))
+      failure = pending.Error != 0 ? pending.Error : EIO;
+    if (failure != 0) {
+      if (error != nullptr) *error = CannotCreate(pendingFile_, failure);
       Discard();
       return false;
     }
     outputFile_ = pendingFile_;
   }
-  partFile_.clear();
-  pendingFile_.clear();
+  Discard();
   return true;
 }
 
@@ -171,7 +233,10 @@ void PrintDevice::Abort() {
 void PrintDevice::Discard() {
   painter_.reset();
   printer_.reset();
-  if (!partFile_.empty()) {
+  if (scratch_ >= 0) {
+    ::close(scratch_);
+    scratch_ = -1;
+  } else if (!partFile_.empty()) {
     std::error_code ec;
     fs::remove(fs::path(partFile_), ec);
   }

@@ -5,8 +5,9 @@
 // When the system has no printer set up, or PDF output is asked for, the job
 // is written as a PDF file into the PDF folder instead: the file is named
 // after the job's title ("<title>.pdf", "<title> (2).pdf" when that exists),
-// written under a temporary name and renamed when the job ends, so an
-// aborted job leaves no file. A PDF page is the whole sheet at 600 pixels per
+// drawn into memory, then written under a temporary name with every write
+// checked and renamed when the job ends, so an aborted job, or one the disk
+// has no room for, leaves no file. A PDF page is the whole sheet at 600 pixels per
 // inch; a printer page is the printer's printable area at its resolution.
 //
 // Titles and printer names are code page 1251; folders and files are UTF-8
@@ -91,7 +92,8 @@ class PrintDevice {
   PageOrientation orientation_ = PageOrientation::Portrait;
   std::unique_ptr<QPrinter> printer_;  // running job's device
   std::unique_ptr<QPainter> painter_;  // running job's painter
-  std::string partFile_;               // UTF-8 temporary PDF of the running job
+  int scratch_ = -1;                   // descriptor of the memory file Qt writes the PDF into
+  std::string partFile_;               // UTF-8 name Qt writes the running job's PDF to
   std::string pendingFile_;            // UTF-8 final PDF name of the running job
   std::string outputFile_;             // UTF-8 last finished PDF
 };

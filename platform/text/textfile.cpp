@@ -406,28 +406,44 @@ FileLock::State FileLock::Acquire(const std::string& path, int waitMs) {
   constexpr int kPauseMs = 10;
   for (int waited = 0;;) {
     Step("lock");
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      error_ = errno;
-      return state_ = State::Unavailable;
-    }
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      // the lock holds only if the file locked is still the one at the path:
-      // a holder that released it in the meantime removed it
-      struct stat held {
-      }, named{};
-      if (::fstat(fd, &held) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-          held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-        fd_ = fd;
-        error_ = 0;
-        return state_ = State::Held;
+    // read-only, since flock needs no write access: an account that may
+    // write the files locks a lock file another account made; O_NONBLOCK
+    // and O_NOFOLLOW so that a pipe or a link in its place never hangs the
+    // taker or sends it elsewhere
+    const int fd =
+        ::open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0666);
+    struct stat held {};
+    const bool opened = fd >= 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode);
+    if (!opened) {
+      error_ = fd < 0 ? errno : EINVAL;
+      if (fd >= 0) ::close(fd);
+      // a lock file that is there but cannot be opened (another account's,
+      // made unreadable, or no file at all) may be held: it counts as busy
+      struct stat there {};
+      if (::lstat(path_.c_str(), &there) != 0) return state_ = State::Unavailable;
+    } else {
+      // readable and writable by every account whatever the umask, so that
+      // every program that may write the files, of this version or older
+      // (which open it for writing), can take it
+      if (held.st_uid == ::geteuid() && (held.st_mode & 0666) != 0666) ::fchmod(fd, 0666);
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // the lock holds only if the file locked is still the one at the
+        // path: a holder that released it in the meantime removed it
+        struct stat named {};
+        if (::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+          fd_ = fd;
+          error_ = 0;
+          return state_ = State::Held;
+        }
+        ::close(fd);
+        continue;
       }
+      error_ = errno;
       ::close(fd);
-      continue;
+      if (error_ != EWOULDBLOCK && error_ != EINTR) return state_ = State::Unavailable;
+      error_ = 0;
     }
-    error_ = errno;
-    ::close(fd);
-    if (error_ != EWOULDBLOCK && error_ != EINTR) return state_ = State::Unavailable;
     if (waited >= waitMs) return state_ = State::Busy;
     ::usleep(kPauseMs * 1000);
     waited += kPauseMs;

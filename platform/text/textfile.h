@@ -181,7 +181,9 @@ std::vector<std::string> RemoveStaleTemporaryFiles(const std::string& folder);
 // A lock that every writer of a file (or of a group of files named after
 // it) takes around its work, so that two programs never interleave their
 // writes. The lock is the system's advisory lock (flock) on a hidden file
-// beside path: "." + path's name (cut like a temporary name) + ".lock". The
+// beside path: "." + path's name (cut like a temporary name) + ".lock",
+// opened for reading only and made readable and writable by every account,
+// so that every account that may write the files takes the same lock. The
 // file is removed again on release; a taker that finds the file it locked
 // removed or replaced in the meantime locks the new one instead.
 class FileLock {
@@ -192,8 +194,10 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock() { Release(); }
   // Takes the lock for path, waiting up to waitMs milliseconds while another
-  // program holds it. Held on success; Busy when the wait ran out;
-  // Unavailable when the lock file cannot be made (a folder that does not
+  // program holds it. Held on success; Busy when the wait ran out, also
+  // when the lock file is there but cannot be opened (Error then holds the
+  // system's error number; 0 for a lock another program holds); Unavailable
+  // when there is no lock file and none can be made (a folder that does not
   // exist or may not be written: nothing can be written there either), with
   // the system's error number in Error.
   State Acquire(const std::string& path, int waitMs);

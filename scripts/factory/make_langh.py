@@ -22,9 +22,9 @@ import os
 import sys
 import tempfile
 
-# Highest entry the program reads is 650, so the file has entries 0..650
+# Highest entry the program reads is 622, so the file has entries 0..622
 # (mainwindow/uistrings.h: kUiEntryCount).
-ENTRY_COUNT = 651
+ENTRY_COUNT = 623
 ENCODING = "cp1251"
 LINE_END = b"\r\n"
 

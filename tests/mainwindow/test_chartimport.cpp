@@ -477,7 +477,8 @@ void SweepCuts(ForeignFormat format, const std::function<std::string(const std::
       EXPECT_EQ(Numbers(cut.Charts[0].Line), want);
       continue;
     }
-    if (cut.Ok) {  // an empty line is no chart at all
+    ASSERT_FALSE(cut.Ok);
+    if (cut.Failure.Fault == ImportFault::NoChart) {  // an empty line is no chart at all
       EXPECT_TRUE(cut.Charts.empty());
       EXPECT_EQ(length, 0u);
       continue;
@@ -784,6 +785,47 @@ TEST_F(ImportFolderTest, NewDatabaseFromAFileAndAWholeGemmaFolder) {
                                  Texts(), db, failure));
   EXPECT_EQ(failure.Fault, ImportFault::CannotRead);
   EXPECT_EQ(db.Lines, copy.Lines);
+}
+
+// A file with no chart in it, in every format (empty, blank lines, an end
+// of file first, a SkyWorker header alone), is refused as holding none and
+// leaves the open database as it was; an empty Gemma file among good ones
+// stops the import the same way.
+TEST_F(ImportFolderTest, AFileWithNoChartIsRefusedInEveryFormat) {
+  ChartDatabase db;
+  CreateDatabase(db, "open", "one", "one/1");
+  const ChartDatabase before = db;
+  int files = 0;
+  for (int f = static_cast<int>(ForeignFormat::QuickChart);
+       f <= static_cast<int>(ForeignFormat::Uranus); ++f) {
+    const auto format = static_cast<ForeignFormat>(f);
+    for (const char* text : {"", "\r\n  \r\n\t\r\n", "\x1A",
+                             "\x1A"
+                             "A Feb 01 2000\r\n",
+                             "header only\r\n"}) {
+      if (std::string_view(text) == "header only\r\n" && format != ForeignFormat::SkyWorker)
+        continue;
+      SCOPED_TRACE(ForeignFormatName(format) + " holding \"" + text + "\"");
+      fs::remove_all(folder_);
+      fs::create_directories(folder_);
+      const std::string file = Write("empty." + std::to_string(f) + ".ast", text);
+      ImportFailure failure;
+      ASSERT_FALSE(ImportForeignFile(file, format, Texts(), db, failure));
+      EXPECT_EQ(failure.Fault, ImportFault::NoChart);
+      EXPECT_EQ(failure.File, file);
+      EXPECT_EQ(failure.Line, 0);
+      EXPECT_EQ(db.Lines, before.Lines);
+      ++files;
+    }
+  }
+  EXPECT_EQ(files, 6 * 4 + 1);
+  Write("a.ast", GemmaFile("First", "1.1.2001 1.01", "1.00E", "A", "1.00", "1.00"));
+  const std::string blank = Write("b.ast", "\r\n");
+  ImportFailure failure;
+  ASSERT_FALSE(
+      ImportForeignFile((folder_ / "a.ast").string(), ForeignFormat::Gemma, Texts(), db, failure));
+  EXPECT_EQ(failure.Fault, ImportFault::NoChart);
+  EXPECT_EQ(failure.File, blank);
 }
 
 }  // namespace

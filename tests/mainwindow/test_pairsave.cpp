@@ -4,8 +4,11 @@
 // must give exactly the old database or exactly the new one, leave nothing
 // behind, and say when it finished a save; two programs that loaded one pair
 // never lose each other's charts without being asked.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -374,3 +377,171 @@ TEST_F(PairSaveTest, ALeftoverThatFitsNoRecordFileIsRemovedAndOthersAreLeftAlone
 }
 
 }  // namespace
+
+namespace {
+
+// The account a test switches to for a second user, or none when this
+// process cannot change user.
+const passwd* OtherAccount() {
+  if (::geteuid() != 0) return nullptr;
+  const passwd* account = ::getpwnam("nobody");
+  return account != nullptr && account->pw_uid != 0 ? account : nullptr;
+}
+
+// Runs work in a child process of the other account; its exit status.
+pid_t StartAs(const passwd& account, const std::function<int()>& work) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(account.pw_gid) != 0 ||
+        ::setuid(account.pw_uid) != 0)
+      ::_exit(90);
+    ::_exit(work());
+  }
+  return pid;
+}
+
+int ExitOf(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+}  // namespace
+
+// Two accounts saving one pair in a shared folder, the first with a umask
+// that lets no one else read what it makes: the second one's save waits for
+// the first one's lock, then finds the pair changed instead of having its
+// charts overwritten; told to save anyway, it leaves a pair both accounts
+// open. A lock file that is there but cannot be opened counts as busy.
+TEST_F(PairSaveTest, TwoAccountsOnASharedFolderTakeTheSameLock) {
+  const passwd* other = OtherAccount();
+  if (other == nullptr) GTEST_SKIP() << "cannot change user here (not root, or no nobody account)";
+  const passwd account = *other;
+  fs::permissions(folder_, fs::perms::all);
+  const std::string stem = Path("shared"), records = stem + ".zrn";
+  ChartDatabase base = Clients();
+  std::string message;
+  ASSERT_TRUE(SaveDatabasePair(stem, base, message)) << message;
+  for (const char* name : {"shared.zrn", "shared.zrt"})
+    fs::permissions(folder_ / name, fs::perms::owner_read | fs::perms::owner_write |
+                                        fs::perms::group_read | fs::perms::group_write |
+                                        fs::perms::others_read | fs::perms::others_write);
+  // what the first account makes, no one else may read
+  struct Umask {
+    mode_t Before = ::umask(077);
+    ~Umask() { ::umask(Before); }
+  } umask;
+  ChartDatabase a;
+  ASSERT_TRUE(LoadDatabasePair(records, a, message)) << message;
+  AddChart(a, NodeNamed(a, "Пётр"), "Вера", 5);
+
+  // the first account's save, paused before its first rename
+  int toParent[2], toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t first = ::fork();
+  if (first == 0) {
+    pauseOut = toParent[1];
+    pauseIn = toChild[0];
+    SetFileStepHook([](const char* step) {
+      if (std::string_view(step) == "rename") {
+        SetFileStepHook(nullptr);
+        PauseAtStep();
+      }
+    });
+    PairState seen;
+    std::string m;
+    ::_exit(SaveDatabasePairIf(stem, a.Disk, a, seen, m) == SaveOutcome::Saved ? 0 : 3);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(toParent[0], &byte, 1), 1);
+  const auto lockMode = fs::status(LockFileOf(records)).permissions();
+  EXPECT_EQ(lockMode & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write |
+                                           fs::perms::group_read | fs::perms::group_write |
+                                           fs::perms::others_read | fs::perms::others_write);
+
+  // the second account loaded the pair before, adds its charts and saves:
+  // 0 when it found the pair changed and then replaced it when told to
+  const pid_t second = StartAs(account, [&] {
+    ChartDatabase b = base;
+    b.Disk = ReadPairState(stem);
+    for (int day = 6; day < 9; ++day) AddChart(b, NodeNamed(b, "Анна"), "Глеб", day);
+    PairState found;
+    std::string m;
+    if (SaveDatabasePairIf(stem, b.Disk, b, found, m) != SaveOutcome::Changed) return 5;
+    return SaveDatabasePairIf(stem, found, b, found, m) == SaveOutcome::Saved ? 0 : 6;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int status = 0;
+  EXPECT_EQ(::waitpid(second, &status, WNOHANG), 0) << "the second account did not wait";
+  ASSERT_EQ(::write(toChild[1], &byte, 1), 1);
+  EXPECT_EQ(ExitOf(first), 0);
+  EXPECT_EQ(ExitOf(second), 0);
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+
+  // the second account's pair, whole, for both accounts
+  ChartDatabase onDisk;
+  ASSERT_TRUE(LoadDatabasePair(records, onDisk, message)) << message;
+  EXPECT_EQ(NodeNamed(onDisk, "Вера"), std::string::npos);
+  EXPECT_NE(NodeNamed(onDisk, "Глеб"), std::string::npos);
+  EXPECT_EQ(
+      ExitOf(StartAs(account,
+                     [&] {
+                       ChartDatabase db;
+                       std::string m;
+                       return LoadDatabasePair(records, db, m) && SameDatabase(db, onDisk) ? 0 : 7;
+                     })),
+      0);
+
+  // a lock file left by the first account that the second may not open
+  std::ofstream(LockFileOf(records)) << "";
+  fs::permissions(LockFileOf(records), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ExitOf(StartAs(account,
+                           [&] {
+                             FileLock lock;
+                             return lock.Acquire(records, 50) == FileLock::State::Busy &&
+                                            lock.Error() == EACCES
+                                        ? 0
+                                        : 8;
+                           })),
+            0);
+}
+
+// A pair reached through symbolic links in another folder, its save killed
+// at each step: the load that finishes a save cut short replaces the files
+// the links lead to, as the save does, and the links stay links.
+TEST_F(PairSaveTest, ASaveThroughLinksCutShortIsFinishedBehindTheLinks) {
+  const fs::path real = folder_ / "real";
+  const std::string stem = Path("db"), records = stem + ".zrn";
+  const ChartDatabase old = Clients();
+  ChartDatabase now = old;
+  kEdits[0].Apply(now);
+  int finished = 0;
+  for (int stop = 1;; ++stop) {
+    SCOPED_TRACE("killed at step " + std::to_string(stop));
+    ASSERT_LT(stop, 200);
+    fs::remove_all(folder_);
+    fs::create_directories(real);
+    ChartDatabase written = old;
+    std::string message;
+    ASSERT_TRUE(SaveDatabasePair((real / "db").string(), written, message)) << message;
+    for (const char* extension : {".zrn", ".zrt"})
+      fs::create_symlink(fs::path("real") / ("db" + std::string(extension)), stem + extension);
+    const bool ran = RunKilledAt(stop, [&] {
+      ChartDatabase copy = now;
+      std::string m;
+      return SaveDatabasePair(stem, copy, m);
+    });
+    ChartDatabase loaded, direct;
+    std::string completed;
+    ASSERT_TRUE(LoadDatabasePair(records, loaded, message, &completed)) << message;
+    EXPECT_TRUE(SameDatabase(loaded, old) || SameDatabase(loaded, now));
+    finished += !completed.empty();
+    for (const char* extension : {".zrn", ".zrt"})
+      EXPECT_TRUE(fs::is_symlink(stem + extension)) << extension;
+    ASSERT_TRUE(LoadDatabasePair((real / "db.zrn").string(), direct, message)) << message;
+    EXPECT_TRUE(SameDatabase(direct, loaded));
+    if (ran) break;
+  }
+  EXPECT_GT(finished, 0);
+}

@@ -1,9 +1,18 @@
 // Print jobs written as PDF files when no printer is to be used.
 #include "platform/qt/printing_device.h"
 
-#include <QFile>
-#include <QPainter>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <random>
+
+#include "platform/text/textfile.h"
 #include "services_support.h"
 
 namespace {
@@ -131,9 +140,80 @@ TEST_F(PrintingDeviceTest, AMissingPdfFolderFailsTheJobWithThePath) {
   device.SetPdfFolder(folder / "Print");
   std::string error;
   EXPECT_FALSE(device.BeginDoc("x", &error));
-  EXPECT_EQ(error, "Cannot create file " + folder / "Print/x.pdf");
+  EXPECT_EQ(error, "Cannot create file " + folder / "Print/x.pdf: No such file or directory");
   EXPECT_FALSE(device.Printing());
   EXPECT_EQ(device.Painter(), nullptr);
+}
+
+// A small file system mounted for one test (as root), unmounted after it.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const std::string& folder, const char* size) : folder_(folder) {
+    const std::string options = std::string("size=") + size;
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount(folder_.c_str());
+  }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+bool IsWholePdf(const std::string& bytes) {
+  const std::size_t last = bytes.find_last_not_of(" \r\n");
+  return bytes.rfind("%PDF-", 0) == 0 && last != std::string::npos && last >= 4 &&
+         bytes.compare(last - 4, 5, "%%EOF") == 0;
+}
+
+// Jobs on a 64 KB file system already filled to a sweep of levels: a job
+// either leaves a whole PDF or fails with the file's name and the system's
+// reason and leaves nothing; the full disk is met at several points of the
+// file, and a job that fits is kept.
+TEST_F(PrintingDeviceTest, AJobTheDiskHasNoRoomForFailsAndLeavesNoFile) {
+  const std::string small = folder / "small";
+  std::filesystem::create_directory(small);
+  SmallFileSystem disk(small, "64k");
+  if (!disk.Mounted())
+    GTEST_SKIP() << "cannot mount a small file system here: " << SystemErrorText(errno);
+  device.SetPdfFolder(small);
+  // noise does not compress: the picture's PDF is larger than the disk
+  QImage noise(160, 160, QImage::Format_RGB32);
+  std::mt19937 random(7);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, random() & 0xFFFFFF);
+  int kept = 0, refused = 0;
+  for (int fillKb = 0; fillKb <= 60; fillKb += 4) {
+    for (const bool picture : {false, true}) {
+      SCOPED_TRACE(std::to_string(fillKb) + " KB filled, picture " + std::to_string(picture));
+      std::filesystem::remove_all(small + "/job.pdf");
+      {
+        std::ofstream filler(small + "/filler", std::ios::binary | std::ios::trunc);
+        filler << std::string(static_cast<std::size_t>(fillKb) * 1024, 'x');
+      }
+      std::string error;
+      ASSERT_TRUE(device.BeginDoc("job", &error)) << error;
+      device.Painter()->drawLine(0, 0, 1000, 1000);
+      if (picture) device.Painter()->drawImage(QRect(0, 0, 2000, 2000), noise);
+      if (device.EndDoc(&error)) {
+        ++kept;
+        EXPECT_TRUE(IsWholePdf(ReadAll(small + "/job.pdf")));
+      } else {
+        ++refused;
+        EXPECT_EQ(error, "Cannot create file " + small + "/job.pdf: " + SystemErrorText(ENOSPC));
+      }
+      std::vector<std::string> names;
+      for (const auto& entry : std::filesystem::directory_iterator(small))
+        names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      EXPECT_EQ(names, (error.empty() ? std::vector<std::string>{"filler", "job.pdf"}
+                                      : std::vector<std::string>{"filler"}));
+    }
+  }
+  EXPECT_GT(kept, 0);
+  EXPECT_GT(refused, 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // file name of the database's name; failed writes; a refused open; and the
 // commands that need a chart when no chart is selected.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QAbstractButton>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,9 +22,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -83,6 +87,24 @@ ModalScript::Step AnswerChanged(const char* button, std::string* asked = nullptr
     ASSERT_EQ(w->objectName(), "PairChangedOnDisk");
     if (asked) *asked = Utf8ToCp1251(qobject_cast<QMessageBox*>(w)->text().toStdString());
     w->findChild<QAbstractButton*>(button)->click();
+  };
+}
+
+// Presses Enter in the confirmation dialog, remembering what it asked and
+// whether Cancel (which keeps the file) was the default button; the dialog
+// shows the whole question.
+ModalScript::Step PressEnter(std::string* asked, bool* keepsByDefault) {
+  return [asked, keepsByDefault](QWidget* w) {
+    auto* dialog = qobject_cast<TWarning*>(w);
+    ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
+    *asked = Utf8ToCp1251(dialog->Panel1->text().toStdString());
+    *keepsByDefault = dialog->BitBtn2->isDefault() && !dialog->BitBtn1->isDefault();
+    // the whole question shows, however long the path it names
+    EXPECT_GE(dialog->Panel1->height(), dialog->Panel1->heightForWidth(dialog->Panel1->width()));
+    QWidget* target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    if (dialog->isVisible()) dialog->reject();  // Enter did nothing: the test fails below
   };
 }
 
@@ -717,6 +739,110 @@ TEST_F(Database, ASaveOverAPairAnotherProgramChangedIsAskedAbout) {
   EXPECT_EQ(form_->Database.Lines, next.Lines);
   EXPECT_EQ(Items(*form_->TreeBD()).size(), next.Lines.size());
   EXPECT_FALSE(fs::exists(tree.Temporary));
+}
+
+// The pair a database was opened from stays its own after a save-as under
+// another name: a plain save over it asks nothing while it is as this
+// program left it, and asks whether to replace it once another program
+// saved it, never whether to replace another database's files. A question
+// whose OK replaces a file keeps it on Enter. Empty files, as a pair or
+// another program's, are refused as holding no chart.
+TEST_F(Database, ItsOwnPairIsSavedOverAndReplaceQuestionsKeepTheFileByDefault) {
+  const fs::path file = WritePair("mine", "mine", {}, {});
+  const std::string stem = (folder_ / "mine").string();
+  Run("N9", {PickFile(file, 1)});
+  Select(ItemAt(1));
+  Run("N12", {TypeName("Added")});
+  Run("N16", {PickFile(folder_ / "copy.zrn")});
+  Select(ItemAt(1));
+  Run("N12", {TypeName("More")});
+  Run("N15", {});  // its own pair, as it was opened: no question
+  LineList lines;
+  ASSERT_TRUE(ReadLines(file.string(), lines));
+  EXPECT_EQ(lines, form_->Database.Lines);
+  // another program saved it since
+  ChartDatabase other;
+  std::string message;
+  ASSERT_TRUE(LoadDatabasePair(file.string(), other, message)) << message;
+  InsertDbNode(other, 1, {"Theirs", 0, kDbSection}, DbSectionLine("Theirs"));
+  ASSERT_TRUE(SaveDatabasePair(stem, other, message)) << message;
+  Select(ItemAt(1));
+  Run("N12", {TypeName("Third")});
+  Run("N15", {AnswerChanged("Cancel")});
+  ASSERT_TRUE(ReadLines(file.string(), lines));
+  EXPECT_EQ(lines, other.Lines);
+
+  // a new database of the same name: those files are another database's
+  std::string asked;
+  bool keeps = false;
+  Run("N8", {Choose("Discard"), TypeName("mine")});
+  Select(ItemAt(0));
+  Run("N15", {PressEnter(&asked, &keeps)});
+  EXPECT_EQ(asked, FillEntry(form_->UiText.Entry(kUiEntryOverwriteForeign),
+                             {Utf8ToCp1251(stem + ".zrn")}));
+  EXPECT_TRUE(keeps);
+  EXPECT_TRUE(form_->DbModified);
+  ASSERT_TRUE(ReadLines(file.string(), lines));
+  EXPECT_EQ(lines, other.Lines);
+  // save-as onto them: Enter keeps them and returns to the file dialog
+  Run("N16", {PickFile(file), PressEnter(&asked, &keeps),
+              [](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); }});
+  EXPECT_EQ(asked, form_->UiText.Entry(294));
+  EXPECT_TRUE(keeps);
+  ASSERT_TRUE(ReadLines(file.string(), lines));
+  EXPECT_EQ(lines, other.Lines);
+  // a question that replaces nothing still offers OK to Enter
+  Select(ItemAt(1));
+  Run("N13", {PressEnter(&asked, &keeps)});
+  EXPECT_FALSE(keeps);
+  EXPECT_EQ(form_->Database.Nodes.size(), 1u);
+
+  // empty files: no chart found, the open database kept
+  const std::vector<std::string> kept = form_->Database.Lines;
+  const std::string noChart = form_->UiText.Entry(kUiEntryNoChartFound);
+  std::ofstream(folder_ / "empty.zrn") << "";
+  std::ofstream(folder_ / "empty.zrt") << "\r\n\x1A";
+  std::ofstream(folder_ / "empty.qck") << "";
+  for (const auto& [name, filter] : {std::pair{"empty.zrn", 1}, std::pair{"empty.qck", 2}}) {
+    messages_.clear();
+    Run("N9", {Choose("Discard"), PickFile(folder_ / name, filter)});
+    ASSERT_EQ(messages_.size(), 1u) << name;
+    EXPECT_NE(messages_[0].find(noChart), std::string::npos) << Cp1251ToUtf8(messages_[0]);
+    EXPECT_NE(messages_[0].find(name), std::string::npos) << messages_[0];
+    EXPECT_EQ(form_->Database.Lines, kept);
+  }
+}
+
+// A pair in a folder this program may not write in: the save fails, says
+// the system's reason, and names the folder.
+TEST_F(Database, AFolderThatMayNotBeWrittenIsNamed) {
+  const fs::path mounted = folder_ / "shelf";
+  fs::create_directory(mounted);
+  if (::mount("tmpfs", mounted.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "cannot mount a file system here: " << std::strerror(errno);
+  struct Unmount {
+    const fs::path& At;
+    ~Unmount() { ::umount(At.c_str()); }
+  } unmount{mounted};
+  fs::create_directory(mounted / "charts");
+  const fs::path charts = mounted / "charts";
+  LineList tree{"shelf", "\tSection"}, records{"shelf/1", "Section/1"};
+  ASSERT_TRUE(WriteLinesAtomic((charts / "shelf.zrt").string(), tree));
+  ASSERT_TRUE(WriteLinesAtomic((charts / "shelf.zrn").string(), records));
+  ASSERT_EQ(::mount(nullptr, mounted.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  Run("N9", {PickFile(charts / "shelf.zrn", 1)});
+  Select(ItemAt(1));
+  Run("N12", {TypeName("Added")});
+  messages_.clear();
+  Run("N15", {});
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(
+                FillEntry(form_->UiText.Entry(kUiEntryFolderNotWritable), {charts.string()})),
+            std::string::npos)
+      << messages_[0];
+  EXPECT_NE(messages_[0].find(std::strerror(EROFS)), std::string::npos) << messages_[0];
+  EXPECT_TRUE(form_->DbModified);
 }
 
 }  // namespace
