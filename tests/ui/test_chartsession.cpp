@@ -30,7 +30,7 @@ class ChartSessionWindows : public ProgramWindowTest {
     ProgramWindowTest::SetUp();
     Start();
   }
-  ChartSession& Session() const { return *CurrentSession(); }
+  ChartSession& Session() const { return windows_->Session->Session; }
 };
 
 // Five observers open at once; the chart moved by half a day through the
@@ -107,9 +107,9 @@ TEST_F(ChartSessionWindows, SharedSettingsStayOneHoweverTheyAreSet) {
   const auto agree = [&](const char* step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(s.Settings.SignRulerSet, params.SignRulerSet());
-    EXPECT_EQ(SignRulerOption(), params.SignRulerSet());
+    EXPECT_EQ(SignRulerOption(*windows_->Session), params.SignRulerSet());
     EXPECT_EQ(s.Settings.TermSystem, params.TermSystem());
-    EXPECT_EQ(TermSystemOption(), params.TermSystem());
+    EXPECT_EQ(TermSystemOption(*windows_->Session), params.TermSystem());
     EXPECT_EQ(s.Settings.AzimuthFromEast, params.AzimuthFromEast());
     EXPECT_EQ(HouseRulerMethod(s), chart_->Chart.HouseRulerMethod);
   };
@@ -127,7 +127,7 @@ TEST_F(ChartSessionWindows, SharedSettingsStayOneHoweverTheyAreSet) {
   }
   for (int set : {0, 1}) {
     propose();
-    SetSignRulerOption(set);  // as the aspect kinds' dialog sets it
+    form_->SetSignRulerOption(set);  // as the aspect kinds' dialog sets it
     agree("sign rulers set by code");
     EXPECT_EQ(params.RadioGroup2Items->checkedId(), set);
     EXPECT_FALSE(dropped());
