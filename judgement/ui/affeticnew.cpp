@@ -132,7 +132,10 @@ TAffeticnew::TAffeticnew(QWidget* parent, const ProgramText& text, TChartSession
   session_.Session.TablesLoaded = true;
   // the scores follow every recomputation of the chart, and while the
   // window is open every choice of the term system or the sign rulers
-  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { CalcDignities(); });
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] {
+    ++ChartUpdates;
+    CalcDignities();
+  });
   connect(&session_, &TChartSessionSignals::settingsChanged, this, [this](int setting) {
     const auto chosen = static_cast<SessionSetting>(setting);
     const bool followed =

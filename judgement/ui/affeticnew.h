@@ -66,6 +66,7 @@ class TAffeticnew : public QDialog, public TCompanionDrawing {
 
   DignityTables& Tables;  // the chart session's terms, faces, degree lords, as loaded
   DignityScores Scores;   // of the last computation
+  int ChartUpdates = 0;   // recomputations of the chart this window followed
 
   QTabWidget* PageControl1 = nullptr;  // tabs hidden, the first page active
   QWidget* TabSheet1 = nullptr;        // "Классическая"

@@ -293,6 +293,7 @@ QLabel* TBaseForm::Panel(int index) const {
 void TBaseForm::SetPanelText(int index, const std::string& cp1251) {
   QLabel* p = Panel(index);
   if (!p) return;
+  ++PanelWrites[index];
   p->setText(FromCp(cp1251));
   // the designed width is a minimum: a wider text widens its panel
   FitPanel(index, p->text());

@@ -2,11 +2,11 @@
 // six-panel status bar, the database panel on the left and the aspect-list
 // panel on the right. It owns the program folder and the interface string
 // table and plays the roles the windows are handed (the program's text, the
-// status line, the command states, the active window); the chart window is
-// its only MDI child. It is given the windows it brings up (the program's
-// windows, filled in as the program entry creates them) and the chart
-// session, whose one announcement of a changed chart it shows in the status
-// line, the menus and the aspect list.
+// command states, the active window, the requests for another window); the
+// chart window is its only MDI child. It is given the windows it brings up
+// (the program's windows, filled in as the program entry creates them) and
+// the chart session, whose one announcement of a changed chart it shows in
+// the status line, which it alone writes, the menus and the aspect list.
 #pragma once
 
 #include <QIcon>
@@ -42,7 +42,6 @@ struct ProgramWindows;
 class TBaseForm : public QMainWindow,
                   public ProgramText,
                   public ActiveWindow,
-                  public StatusLine,
                   public CommandStates,
                   public WindowRequests {
   Q_OBJECT
@@ -68,6 +67,7 @@ class TBaseForm : public QMainWindow,
   bool& DbModified = Database.Modified;     // the open database holds unsaved changes
   AspectLinePick LastAspectPick;            // the aspect-list line double-clicked last
   ChartMenuState& Menu;                     // the View menu's states, the session's
+  int PanelWrites[6] = {};                  // texts put into each StatusBar1 panel so far
 
   // Components by designer name (nullptr for an unknown name).
   QAction* Item(const std::string& name) const override;
@@ -84,7 +84,7 @@ class TBaseForm : public QMainWindow,
   // Enables or disables a menu item together with the tool-bar button that
   // stands for it.
   void SetCommandEnabled(const std::string& item, bool enabled) override;
-  void SetPanelText(int index, const std::string& cp1251) override;
+  void SetPanelText(int index, const std::string& cp1251);
   // Puts the lines of the aspect list (glyph-font text) into ListBox1.
   void ShowAspectList(const std::vector<std::string>& lines);
 

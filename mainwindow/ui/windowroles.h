@@ -2,10 +2,12 @@
 // the main window does for the others. A window's constructor names the
 // roles it uses; the program entry (mainwindow/ui/program.cpp), which makes
 // the single instances, wires them. No window finds another through a
-// global: a request to bring up another window is a signal of the asking
-// window, connected in the program entry; the chart and every setting the
+// global: a request that needs no answer is a signal of the asking window,
+// connected in the program entry; the chart and every setting the
 // recomputation, the drawing or a save reads are the chart session's
-// (mainwindow/ui/chartsessionsignals.h).
+// (mainwindow/ui/chartsessionsignals.h). The status line is no role: the
+// main window alone writes it, from the session's announcement of a
+// recomputed chart.
 #pragma once
 
 #include <QString>
@@ -29,15 +31,6 @@ struct ProgramText {
   // page 1251.
   QString Text(int entry) const;
   const std::string& Entry(int entry) const { return UiText.Entry(entry); }
-};
-
-// The status line: the six panels of the main window's status bar.
-class StatusLine {
- public:
-  virtual void SetPanelText(int index, const std::string& cp1251) = 0;
-
- protected:
-  ~StatusLine() = default;
 };
 
 // The menu items and tool-bar buttons: their check marks and captions, and
