@@ -62,7 +62,7 @@
 #include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/finddbfile.h"
 #include "mainwindow/ui/menutree.h"
-#include "mainwindow/ui/program.h"
+#include "mainwindow/ui/programwindows.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "mainwindow/ui/windowexport.h"
 #include "platform/qt/canvas.h"

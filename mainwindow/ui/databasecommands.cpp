@@ -27,7 +27,7 @@
 #include "judgement/ui/housewindows.h"
 #include "mainwindow/ui/baseform.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/program.h"
+#include "mainwindow/ui/programwindows.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "platform/files.h"
 #include "platform/qt/dialogs.h"
