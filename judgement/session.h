@@ -1,10 +1,12 @@
-// The chart session: the one current chart that every window shows, the
-// settings the windows share (the house-ruler method, the sign rulers, the
-// term system, the origin of local-space azimuths) and what the judgement
-// computed from both (the dignities, the significators, the signs of
-// completion). It is plain data with free functions over it and knows no
-// toolkit; the windows hold it through the main window and hear of its
-// changes through a small notifier of the window layer.
+// The chart session: the one current chart that every window shows, every
+// setting the recomputation, a drawing or a save reads (the house-ruler
+// method, the sign rulers, the term system, the origin of local-space
+// azimuths, the reception kinds, the wheel's options, the View menu's
+// states, "who asks") and what the judgement computed from both (the
+// dignities, the significators, the signs of completion). It is plain data
+// with free functions over it and knows no toolkit; the windows are handed
+// it, with the announcement of its changes, by a small notifier of the
+// window layer.
 #pragma once
 
 #include <string>

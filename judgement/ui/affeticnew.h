@@ -44,7 +44,7 @@ class TAffeticnew : public QDialog, public TCompanionDrawing {
   Q_OBJECT
 
  public:
-  // Loads the dignity files under the main window's program folder
+  // Loads the dignity files under the program folder
   // (Options/...); throws PlatformError with the language file's message
   // naming the file and the line when one is missing or damaged.
   TAffeticnew(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
