@@ -119,10 +119,6 @@ TPictureRadixChart::TPictureRadixChart(QWidget* parent, const ProgramText& text,
   session_.AnnounceSettingsRead(state);
 }
 
-SettingsReadResult TPictureRadixChart::ReloadSettings() {
-  return session_.ReloadChartSettings(text_.ProgramFolder);
-}
-
 TPictureRadixChart::~TPictureRadixChart() {
   session_.Session.ChartReady = false;
   UnregisterExportWindow(kExportCodeChart);

@@ -54,11 +54,6 @@ class TPictureRadixChart : public QWidget, public TDrawing {
   std::int32_t WindowColor() const { return Outside.WindowColor; }
   void SetWindowColor(std::int32_t color);
 
-  // Reads the chart settings files again into the chart record (all or
-  // nothing); the session announces what they say. The chart is not
-  // recomputed.
-  SettingsReadResult ReloadSettings();
-
   // Casts the chart of the current system moment at the default place.
   void CastCurrentMoment();
   // Asks the session for a recomputation; the window draws the chart again

@@ -654,8 +654,6 @@ void TBaseForm::SyncHouseSystemMenu(int houseSystem) {
     Item(kHouseSystemItems[houseSystem - 1])->setChecked(true);
 }
 
-void TBaseForm::ChartReplaced() { session_.ReplaceChart(); }
-
 void TBaseForm::ResetChartWindowTitle() {
   if (QAction* n43 = Item("N43"))
     if (chartWindow_) chartWindow_->setWindowTitle(n43->text());
@@ -700,10 +698,6 @@ int TBaseForm::ChooseTown(const std::vector<TownGridRow>& rows) {
 void TBaseForm::AddTown(const std::string& typedName) {
   if (TTownDB* towns = held_.TownDB) towns->AddTown(typedName);
 }
-
-bool TBaseForm::ChartActivatedOnce() const { return ActiveWindow::ChartActivatedOnce; }
-
-void TBaseForm::RecalcChart() { session_.Recompute(); }
 
 void TBaseForm::ApplyChartTime() { session_.Recompute(); }
 
@@ -1003,14 +997,6 @@ void TBaseForm::N49Click() { PresentRadicality(); }
 void TBaseForm::PresentRadicality() {
   TRadical* radical = held_.Radical;
   if (radical) PresentToolWindow(*radical, [radical] { radical->FormShow(); });
-}
-
-void TBaseForm::CloseRadicality() {
-  if (TRadical* radical = held_.Radical) radical->close();
-}
-
-void TBaseForm::HideRadicalityDetails() {
-  if (TRadical* radical = held_.Radical) radical->HideDetails();
 }
 
 void TBaseForm::ReloadTopicLists(int list) {

@@ -102,7 +102,6 @@ class TBaseForm : public QMainWindow,
   // status line, the menus and every window showing the chart follow its
   // one announcement.
   void ApplyChartTime();
-  void RecalcChart();
   // Draws the wheel again.
   void RedrawChart();
   // The kinds of mutual reception the recomputation searches (the session's).
@@ -111,19 +110,11 @@ class TBaseForm : public QMainWindow,
   // the session and onto the calculation parameters' buttons; none of their
   // handlers runs.
   void SetSignRulerOption(int option);
-  // The radicality window: brought up with its tests run anew, closed, or
-  // with its detailed texts hidden.
+  // The radicality window brought up with its tests run anew.
   void PresentRadicality();
-  void CloseRadicality();
-  void HideRadicalityDetails();
   // The house-choice window of topic list `list` (0, 1 the querent's, 2 the
   // quesited's) reads the saved lists again.
   void ReloadTopicLists(int list);
-  // The chart window has been activated at least once.
-  bool ChartActivatedOnce() const;
-  // A new chart took the place of the old one: the session announces it and
-  // recomputes it.
-  void ChartReplaced();
   // The chart window's caption back to the window menu's chart item.
   void ResetChartWindowTitle();
 
