@@ -47,7 +47,6 @@
 #include "input/ui/editparses.h"
 #include "input/ui/inputdates.h"
 #include "input/ui/paramcalc.h"
-#include "input/ui/towndb.h"
 #include "judgement/hourtables.h"
 #include "judgement/ui/affeticnew.h"
 #include "judgement/ui/analiszav.h"
@@ -57,7 +56,6 @@
 #include "judgement/ui/judgementui.h"
 #include "judgement/ui/radical.h"
 #include "judgement/ui/significatorswindow.h"
-#include "judgement/ui/typeaspect.h"
 #include "mainwindow/decimalupkeep.h"
 #include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/finddbfile.h"
@@ -276,16 +274,6 @@ void TBaseForm::ShowChartSettings(const SettingsMenuState& state) {
     SetPanelText(1, chart.HouseSystemNames[state.HouseSystem]);
 }
 
-QAction* TBaseForm::Item(const std::string& name) const {
-  auto it = items_.find(name);
-  return it == items_.end() ? nullptr : it->second;
-}
-
-QToolButton* TBaseForm::Button(const std::string& name) const {
-  auto it = buttons_.find(name);
-  return it == buttons_.end() ? nullptr : it->second;
-}
-
 QLabel* TBaseForm::Panel(int index) const {
   return index >= 0 && index < 6 ? panels_[index] : nullptr;
 }
@@ -407,7 +395,7 @@ void TBaseForm::BuildMenus() {
       action->setShortcut(QKeySequence(QString::fromUtf8(node.Shortcut)));
     action->setCheckable(node.Checkable);
     action->setVisible(!node.Hidden);
-    items_[name] = action;
+    commands_.Items[name] = action;
   }
   // Radio groups: one check mark at a time.
   auto group = [&](std::initializer_list<const char*> names) {
@@ -453,7 +441,7 @@ void TBaseForm::BuildToolBar() {
       if (item && item->isEnabled()) item->trigger();
     });
     bar->addWidget(button);
-    buttons_[node.Name] = button;
+    commands_.Buttons[node.Name] = button;
   }
   for (const char* name : kDisabledAtStart) {
     if (QAction* a = Item(name)) a->setEnabled(false);
@@ -546,13 +534,6 @@ void TBaseForm::LoadLanguage() {
   // the chart record composes them (the prefix, a blank, the system).
   for (int n = 1; n <= kHouseSystemCount; ++n)
     FitPanel(1, Text(kEntryHouseNamePrefix) + " " + Text(kEntryFirstHouseSystem - 1 + n));
-}
-
-void TBaseForm::SetCommandEnabled(const std::string& item, bool enabled) {
-  if (QAction* a = Item(item)) a->setEnabled(enabled);
-  for (const ToolButtonNode& node : kToolBar)
-    if (item == node.Item)
-      if (QToolButton* b = Button(node.Name)) b->setEnabled(enabled);
 }
 
 void TBaseForm::ConnectHandlers() {
@@ -667,36 +648,6 @@ void TBaseForm::SetSignRulerOption(int option) {
   const int set = option == 1 ? 1 : 0;
   session_.Session.Settings.SignRulerSet = set;
   if (TParamCalc* params = held_.ParamCalc) params->SetSignRulerSet(set);
-}
-
-bool TBaseForm::AskAspect(bool onSign, AspectAnswer& answer) {
-  TTypeAspect* dialog = held_.TypeAspect;
-  if (!dialog) return false;
-  if (onSign) {
-    // a sign: only the conjunction with its first degree
-    dialog->ComboBox1->setCurrentIndex(0);
-    dialog->ComboBox1->setEnabled(false);
-  }
-  const ModalResult result = dialog->Ask();
-  dialog->ComboBox1->setEnabled(true);
-  if (result != mrOk) return false;
-  answer.Kind = onSign ? 0 : dialog->AspectKind();
-  answer.Direction = dialog->Direction();
-  return true;
-}
-
-int TBaseForm::ChooseTown(const std::vector<TownGridRow>& rows) {
-  TTreeBDTable* grid = held_.TreeBDTable;
-  if (grid == nullptr) return -1;
-  grid->FillTowns(rows);
-  const bool chosen = ExecModal(*grid) == mrOk;
-  const int row = grid->SelectedRow;
-  grid->ClearGrid();  // the grid goes back empty to the search on disk
-  return chosen ? row : -1;
-}
-
-void TBaseForm::AddTown(const std::string& typedName) {
-  if (TTownDB* towns = held_.TownDB) towns->AddTown(typedName);
 }
 
 void TBaseForm::ApplyChartTime() { session_.Recompute(); }

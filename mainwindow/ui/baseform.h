@@ -1,8 +1,8 @@
 // The main window: the MDI frame with the main menu, the tool bar, the
 // six-panel status bar, the database panel on the left and the aspect-list
 // panel on the right. It owns the program folder and the interface string
-// table and plays the roles the windows are handed (the program's text, the
-// command states, the active window, the requests for another window); the
+// table, the active window and its menu, which it hands the windows as
+// roles (the program's text, the active window, the command states); the
 // chart window is its only MDI child. It is given the windows it brings up
 // (the program's windows, filled in as the program entry creates them) and
 // the chart session, whose one announcement of a changed chart it shows in
@@ -20,6 +20,7 @@
 #include "chart/settingsfiles.h"
 #include "judgement/session.h"
 #include "mainwindow/chartdb.h"
+#include "mainwindow/ui/menucommands.h"
 #include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 
@@ -39,11 +40,7 @@ class TChartSessionSignals;
 class TPictureRadixChart;
 struct ProgramWindows;
 
-class TBaseForm : public QMainWindow,
-                  public ProgramText,
-                  public ActiveWindow,
-                  public CommandStates,
-                  public WindowRequests {
+class TBaseForm : public QMainWindow, public ProgramText, public ActiveWindow {
   Q_OBJECT
 
  public:
@@ -69,9 +66,11 @@ class TBaseForm : public QMainWindow,
   ChartMenuState& Menu;                     // the View menu's states, the session's
   int PanelWrites[6] = {};                  // texts put into each StatusBar1 panel so far
 
-  // Components by designer name (nullptr for an unknown name).
-  QAction* Item(const std::string& name) const override;
-  QToolButton* Button(const std::string& name) const;
+  // Components by designer name (nullptr for an unknown name), and the
+  // menu as the windows are handed it.
+  QAction* Item(const std::string& name) const { return commands_.Item(name); }
+  QToolButton* Button(const std::string& name) const { return commands_.Button(name); }
+  TMenuCommands& Commands() { return commands_; }
   QLabel* Panel(int index) const;  // StatusBar1 panels 0..5
   QListWidget* ListBox1() const { return listBox1_; }
   QWidget* PanelAsp() const { return panelAsp_; }
@@ -83,7 +82,9 @@ class TBaseForm : public QMainWindow,
 
   // Enables or disables a menu item together with the tool-bar button that
   // stands for it.
-  void SetCommandEnabled(const std::string& item, bool enabled) override;
+  void SetCommandEnabled(const std::string& item, bool enabled) {
+    commands_.SetCommandEnabled(item, enabled);
+  }
   void SetPanelText(int index, const std::string& cp1251);
   // Puts the lines of the aspect list (glyph-font text) into ListBox1.
   void ShowAspectList(const std::vector<std::string>& lines);
@@ -118,11 +119,8 @@ class TBaseForm : public QMainWindow,
   // The chart window's caption back to the window menu's chart item.
   void ResetChartWindowTitle();
 
-  // The windows it holds, asked modally for another window.
-  bool Confirm(const std::string& cp1251Question) override;
-  bool AskAspect(bool onSign, AspectAnswer& answer) override;
-  int ChooseTown(const std::vector<TownGridRow>& rows) override;
-  void AddTown(const std::string& typedName) override;
+  // Asks the confirmation dialog; true on OK.
+  bool Confirm(const std::string& cp1251Question);
   // Puts the check marks and captions of the View menu's states in place.
   void SyncMenuState();
 
@@ -285,8 +283,7 @@ class TBaseForm : public QMainWindow,
 
   TChartSessionSignals& session_;
   const ProgramWindows& held_;
-  std::map<std::string, QAction*> items_;
-  std::map<std::string, QToolButton*> buttons_;
+  TMenuCommands commands_;
   QLabel* panels_[6] = {};
   QMdiArea* mdiArea_ = nullptr;
   QMdiSubWindow* chartSub_ = nullptr;

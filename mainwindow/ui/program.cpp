@@ -28,6 +28,7 @@
 #include "judgement/ui/typeaspect.h"
 #include "mainwindow/ui/baseform.h"
 #include "mainwindow/ui/chartsessionsignals.h"
+#include "mainwindow/ui/dialogrequests.h"
 #include "mainwindow/ui/finddbfile.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "platform/qt/dialogs.h"
@@ -110,23 +111,27 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(const std::string& programF
   ProgramWindows& w = *windows;
   w.Session = std::make_unique<TChartSessionSignals>();
   TChartSessionSignals& session = *w.Session;
+  w.Requests = std::make_unique<TDialogRequests>();
+  TDialogRequests& requests = *w.Requests;
   w.BaseForm = std::make_unique<TBaseForm>(programFolder, session, w);
   TBaseForm* base = w.BaseForm.get();
-  // the roles the main window plays for the others
+  // the roles the main window keeps for the others
   const ProgramText& text = *base;
-  CommandStates& commands = *base;
+  CommandStates& commands = base->Commands();
   ActiveWindow& active = *base;
-  WindowRequests& requests = *base;
   w.AboutProgram = new TAboutProgram(base, text);
   w.Affeticnew = new TAffeticnew(base, text, session, active);
   w.AnalisZav = new TAnalisZav(base, text, session, active);
   w.Significators = new TSignificators(base, text, session, commands, active, requests);
   w.ParamCalc = new TParamCalc(base, text, commands, session, requests);
   w.Warning = new TWarning(base, text);
+  requests.Warning = w.Warning;
   w.InputNameBD = new TInputNameBD(base, text);
   w.InputDates = new TInputDates(base, text, commands, session, requests);
   w.TreeBDTable = new TTreeBDTable(base, text);
+  requests.Towns = w.TreeBDTable;
   w.TownDB = new TTownDB(base, text, w.Warning);
+  requests.TownDB = w.TownDB;
   w.BlanksDoc = new TBlanksDoc(base, text, commands);
   w.FindDBFile = new TFindDBFile(base, text, *w.TreeBDTable);
   w.PositionPlanets = new TPositionPlanets(base, commands, session, active);
@@ -144,6 +149,7 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(const std::string& programF
   w.AddSign = new TAddSign(base, text, session, *w.Significators, requests);
   w.PrintDiziner = new TPrintDiziner(base, text, session, *w.PictureRadixChart, requests);
   w.TypeAspect = new TTypeAspect(base, text);
+  requests.TypeAspect = w.TypeAspect;
   w.Aspectation = new TAspectation(base, text, session, requests);
   w.Aspects = new TAspects(base, text);
   const TTimingTable::Roles timing{commands, session, active};

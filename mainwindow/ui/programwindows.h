@@ -8,6 +8,7 @@
 
 class TBaseForm;
 class TChartSessionSignals;
+class TDialogRequests;
 class TAboutProgram;
 class TAffeticnew;
 class TWarning;
@@ -46,6 +47,9 @@ struct ProgramWindows {
   // The chart session the windows observe: made first and destroyed last,
   // after every window.
   std::unique_ptr<TChartSessionSignals> Session;
+  // The requests for another window, answered by the dialogs as they are
+  // made: made before any window, destroyed after every one.
+  std::unique_ptr<TDialogRequests> Requests;
   std::unique_ptr<TBaseForm> BaseForm;
   TAboutProgram* AboutProgram = nullptr;
   TAffeticnew* Affeticnew = nullptr;
