@@ -45,9 +45,9 @@ class CommandStates {
   ~CommandStates() = default;
 };
 
-// Bringing up a window whose answer a window needs at once: the windows the
-// main window holds, asked modally. A request that needs no answer is a
-// signal of the asking window, connected by the program entry instead.
+// Bringing up a window whose answer a window needs at once, modally. A
+// request that needs no answer is a signal of the asking window, connected
+// by the program entry instead.
 class WindowRequests {
  public:
   // The confirmation dialog with a question or a notice; true for OK.
