@@ -72,6 +72,38 @@ void RecalcSession(ChartSession& session) {
                            receptions);
 }
 
+void CastAtDefaultPlace(ChartSession& session, int day, int month, int year, double localHours) {
+  ChartRecord& c = session.Chart;
+  const DefaultPlace& place = session.Outside.Place;
+  c.TimeZone = static_cast<float>(place.TimeZone);
+  c.UniversalTime = static_cast<float>(localHours - c.TimeZone);
+  c.UndoUniversalTime = c.UniversalTime;
+  c.JulianDay0h = JulianDay(day, month, year, 0);
+  c.JulianDayUT = JulianDay(day, month, year, c.UniversalTime);
+  c.UndoJulianDay0h = c.JulianDay0h;
+  c.UndoJulianDayUT = c.JulianDayUT;
+  c.GeoLatitude = static_cast<float>(place.Latitude);
+  c.GeocentricLatitude = static_cast<float>(GeocentricOfGeographic(place.Latitude));
+  c.GeoLongitude = static_cast<float>(place.Longitude);
+  c.RecordFlag = 1;
+}
+
+void MoveChartMoment(ChartSession& session, double julianDay) {
+  ChartRecord& c = session.Chart;
+  c.UndoJulianDayUT = c.JulianDayUT;
+  c.UndoJulianDay0h = c.JulianDay0h;
+  c.UndoUniversalTime = c.UniversalTime;
+  // The chart's days carry Delta T; the civil date and hours come from the
+  // universal moment, and the date's 0h goes back onto the chart's scale as
+  // the chart's own moments do.
+  int year, month, day;
+  float hours;
+  JulianDayToDate(UniversalJulianDay(julianDay), year, month, day, hours);
+  c.JulianDayUT = julianDay;
+  c.UniversalTime = hours;
+  c.JulianDay0h = JulianDay(day, month, year, 0);
+}
+
 ChartStatusTexts StatusTexts(const ChartSession& session, const std::vector<std::string>& uiText) {
   ChartStatusTexts texts;
   const ChartRecord& chart = session.Chart;

@@ -83,6 +83,17 @@ void SetWhoAsks(ChartSession& session, int topic);
 // shown) into session.LastRecalc. Nothing before the chart is built.
 void RecalcSession(ChartSession& session);
 
+// Casts the session's chart for a local clock time (hours) of a civil date
+// at the default place of the settings files: moment, zone, place, and the
+// same moment as the undo copy; not recomputed. The universal time is not
+// folded into [0, 24): the moment stays the clock's own.
+void CastAtDefaultPlace(ChartSession& session, int day, int month, int year, double localHours);
+// Moves the session's chart to a moment (Julian day on the chart's time
+// scale, universal time plus Delta T): the present moment becomes the undo
+// copy; JulianDayUT, UniversalTime and JulianDay0h are set, the civil date
+// and hours taken from the universal moment; not recomputed.
+void MoveChartMoment(ChartSession& session, double julianDay);
+
 // The status line's texts of the session's chart, code page 1251, by panel:
 // 0 the chart's name, 1 its house system, 2 the planetary hour's ruler,
 // 3 the lunar day, 4 the day's ruler (each after its caption, entries 349,

@@ -133,21 +133,8 @@ void TPictureRadixChart::CastCurrentMoment() {
   const QDateTime now = QDateTime::currentDateTime();
   const QDate date = now.date();
   const QTime time = now.time();
-  ChartRecord& c = Chart;
-  c.TimeZone = static_cast<float>(Outside.Place.TimeZone);
-  // not folded into [0, 24): the moment stays the system's own
-  c.UniversalTime =
-      static_cast<float>(time.hour() + time.minute() / 60.0 + time.second() / 3600.0 - c.TimeZone);
-  c.UndoUniversalTime = c.UniversalTime;
-  c.JulianDay0h = JulianDay(date.day(), date.month(), date.year(), 0);
-  c.JulianDayUT = JulianDay(date.day(), date.month(), date.year(), c.UniversalTime);
-  c.UndoJulianDay0h = c.JulianDay0h;
-  c.UndoJulianDayUT = c.JulianDayUT;
-  const double phi = Outside.Place.Latitude;
-  c.GeoLatitude = static_cast<float>(phi);
-  c.GeocentricLatitude = static_cast<float>(GeocentricOfGeographic(phi));
-  c.GeoLongitude = static_cast<float>(Outside.Place.Longitude);
-  c.RecordFlag = 1;
+  CastAtDefaultPlace(session_.Session, date.day(), date.month(), date.year(),
+                     time.hour() + time.minute() / 60.0 + time.second() / 3600.0);
 }
 
 void TPictureRadixChart::Recalc() { session_.Recompute(); }
@@ -543,19 +530,7 @@ void TPictureRadixChart::SearchDropMoment(int drag, int drop) {
 }
 
 void TPictureRadixChart::MoveChartTo(double julianDay) {
-  ChartRecord& c = Chart;
-  c.UndoJulianDayUT = c.JulianDayUT;
-  c.UndoJulianDay0h = c.JulianDay0h;
-  c.UndoUniversalTime = c.UniversalTime;
-  // The chart's days carry Delta T; the civil date and hours come from the
-  // universal moment, and the date's 0h goes back onto the chart's scale as
-  // the chart's own moments do.
-  int year, month, day;
-  float hours;
-  JulianDayToDate(UniversalJulianDay(julianDay), year, month, day, hours);
-  c.JulianDayUT = julianDay;
-  c.UniversalTime = hours;
-  c.JulianDay0h = JulianDay(day, month, year, 0);
+  MoveChartMoment(session_.Session, julianDay);
   commands_.SetCommandEnabled("N21", true);
   session_.Recompute();
 }
