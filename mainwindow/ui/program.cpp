@@ -147,7 +147,8 @@ std::unique_ptr<ProgramWindows> CreateProgramWindows(const std::string& programF
   w.Radical = new TRadical(base, text, session, active);
   w.Commentary = new TCommentary(base, text, session, active);
   w.AddSign = new TAddSign(base, text, session, *w.Significators, requests);
-  w.PrintDiziner = new TPrintDiziner(base, text, session, *w.PictureRadixChart, requests);
+  w.PrintDiziner =
+      new TPrintDiziner(base, text, session, *w.PictureRadixChart, *w.DynPlanAsp, requests);
   w.TypeAspect = new TTypeAspect(base, text);
   requests.TypeAspect = w.TypeAspect;
   w.Aspectation = new TAspectation(base, text, session, requests);

@@ -38,7 +38,6 @@
 #include "judgement/hourtables.h"
 #include "judgement/radicality.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/windowexport.h"
 #include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/canvas.h"
@@ -424,9 +423,14 @@ void TPageArea::dropEvent(QDropEvent* event) {
 // ---------------------------------------------------------------------------
 
 TPrintDiziner::TPrintDiziner(QWidget* parent, const ProgramText& text,
-                             TChartSessionSignals& session, TDrawing& wheel,
+                             TChartSessionSignals& session, TDrawing& wheel, TDrawing& dynamics,
                              WindowRequests& requests)
-    : QDialog(parent), text_(text), session_(session), wheel_(wheel), requests_(requests) {
+    : QDialog(parent),
+      text_(text),
+      session_(session),
+      wheel_(wheel),
+      dynamics_(dynamics),
+      requests_(requests) {
   setObjectName("PrintDiziner");
   setWindowTitle(Q(text_.Entry(kEntryCaption)));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
@@ -1059,8 +1063,7 @@ void TPrintDiziner::DrawElements(int blank, TQtCanvas& page, bool printer, doubl
       case kKindSignDynamics:
       case kKindAspectDynamics:
         // depends on what was asked in the dynamics window
-        if (TDrawing* picture = RegisteredPicture(kExportCodeDynamics))
-          DrawOwner(*picture, page, rect, colorMode, printer);
+        DrawOwner(dynamics_, page, rect, colorMode, printer);
         break;
       case kKindPositions:
       case kKindLocalSpace:

@@ -47,11 +47,11 @@ class TPrintDiziner : public QDialog {
   Q_OBJECT
 
  public:
-  // Prints from the chart session and the computation: the wheel through
-  // the chart window's drawing (lent a target), the dynamics graph from the
-  // table of registered windows, everything else computed from the session.
+  // Prints from the chart session and the computation; the wheel and the
+  // dynamics graph (which depends on what was asked in its window) through
+  // the drawings of the chart window and the dynamics window, lent a target.
   TPrintDiziner(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
-                TDrawing& wheel, WindowRequests& requests);
+                TDrawing& wheel, TDrawing& dynamics, WindowRequests& requests);
   ~TPrintDiziner() override;
 
  signals:
@@ -156,6 +156,7 @@ class TPrintDiziner : public QDialog {
   const ProgramText& text_;
   TChartSessionSignals& session_;
   TDrawing& wheel_;
+  TDrawing& dynamics_;
   WindowRequests& requests_;
 };
 
