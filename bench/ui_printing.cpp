@@ -35,7 +35,7 @@ void BM_PrintShippedBlanksToPdf(benchmark::State& state) {
     chart->Chart.JulianDayUT = JulianDay(6, 1, 2000, 18.0f);
     chart->Recalc();
     LoadBlankModel(folder.string() + "/Print", ProgramBlanks());
-    AdoptLoadedBlanks();
+    AdoptLoadedBlanks(windows->BaseForm->UiText.Entries);
     PagePrinter().SetPrintToPdf(true);
     TPrintDiziner& designer = *windows->PrintDiziner;
     designer.PrintMode = 1;

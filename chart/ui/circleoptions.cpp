@@ -14,7 +14,7 @@
 
 #include "chart/ui/companionwindows.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
@@ -22,9 +22,6 @@
 #include "platform/text/numbers.h"
 
 namespace {
-
-TCircleOptions* gCircleOptions = nullptr;
-TbmpPixels* gBmpPixels = nullptr;
 
 // Circle options: captions and the designed positions of the bars.
 constexpr int kEntryCircleCaption = 286;
@@ -57,11 +54,6 @@ QComboBox* NewSizeBox(QWidget* parent, const char* name) {
   return box;
 }
 
-// The wheel drawn again through the main window.
-void RedrawChartWindow() {
-  if (MainWindowPort* form = MainWindow()) form->RedrawChart();
-}
-
 // The radius set the bars edit: European while the chart is drawn in that
 // style, else American.
 int* RadiusSet(ChartRecord& chart) {
@@ -80,15 +72,16 @@ int FieldNumber(const QLineEdit* edit) {
 
 // ---- TCircleOptions -----------------------------------------------------------
 
-TCircleOptions::TCircleOptions(QWidget* parent) : QWidget(parent) {
-  gCircleOptions = this;
+TCircleOptions::TCircleOptions(QWidget* parent, const ProgramText& text,
+                               TChartSessionSignals& session)
+    : QWidget(parent), text_(text), session_(session) {
   setObjectName("CircleOptions");
-  setWindowTitle(CompanionText(kEntryCircleCaption));
+  setWindowTitle(text_.Text(kEntryCircleCaption));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
 
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(CompanionText(kEntryRadiiLabel), this);
+  Label1 = new QLabel(text_.Text(kEntryRadiiLabel), this);
   Label1->setObjectName("Label1");
   layout->addWidget(Label1);
   TrackBar1 = NewBar(this, "TrackBar1", 100);
@@ -99,9 +92,9 @@ TCircleOptions::TCircleOptions(QWidget* parent) : QWidget(parent) {
   for (QSlider* bar : {TrackBar1, TrackBar2, TrackBar3, TrackBar5, TrackBar4})
     layout->addWidget(bar);
   auto* sizes = new QGridLayout;
-  Label2 = new QLabel(CompanionText(kEntryPlanetSizeLabel), this);
+  Label2 = new QLabel(text_.Text(kEntryPlanetSizeLabel), this);
   Label2->setObjectName("Label2");
-  Label5 = new QLabel(CompanionText(kEntrySignSizeLabel), this);
+  Label5 = new QLabel(text_.Text(kEntrySignSizeLabel), this);
   Label5->setObjectName("Label5");
   ComboBox1 = NewSizeBox(this, "ComboBox1");
   ComboBox4 = NewSizeBox(this, "ComboBox4");
@@ -110,7 +103,7 @@ TCircleOptions::TCircleOptions(QWidget* parent) : QWidget(parent) {
   sizes->addWidget(Label5, 1, 0);
   sizes->addWidget(ComboBox4, 1, 1);
   layout->addLayout(sizes);
-  BitBtn1 = new QPushButton(CompanionText(kEntryEnterButton), this);
+  BitBtn1 = new QPushButton(text_.Text(kEntryEnterButton), this);
   BitBtn1->setObjectName("BitBtn1");
   layout->addWidget(BitBtn1, 0, Qt::AlignRight);
   resize(320, 300);
@@ -131,11 +124,7 @@ TCircleOptions::TCircleOptions(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }, this));
 }
 
-TCircleOptions::~TCircleOptions() {
-  if (gCircleOptions == this) gCircleOptions = nullptr;
-}
-
-TCircleOptions* TCircleOptions::Instance() { return gCircleOptions; }
+TCircleOptions::~TCircleOptions() = default;
 
 void TCircleOptions::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -143,7 +132,7 @@ void TCircleOptions::showEvent(QShowEvent* event) {
 }
 
 void TCircleOptions::FormShow() {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart) return;
   const int* radii = RadiusSet(*chart);
   QSlider* bars[5] = {TrackBar1, TrackBar2, TrackBar3, TrackBar5, TrackBar4};
@@ -156,10 +145,10 @@ void TCircleOptions::FormShow() {
 }
 
 void TCircleOptions::StoreRadius(QSlider* bar, int element) {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart) return;
   RadiusSet(*chart)[element] = bar->value();
-  RedrawChartWindow();
+  session_.ChangeView();
 }
 
 void TCircleOptions::TrackBar1Change() { StoreRadius(TrackBar1, 0); }
@@ -169,27 +158,27 @@ void TCircleOptions::TrackBar5Change() { StoreRadius(TrackBar5, 3); }
 void TCircleOptions::TrackBar4Change() { StoreRadius(TrackBar4, 4); }
 
 void TCircleOptions::ComboBox4Change() {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart || ComboBox4->currentIndex() < 0) return;
   chart->GlyphSizes[0] = ComboBox4->currentIndex();
-  RedrawChartWindow();
+  session_.ChangeView();
 }
 
 void TCircleOptions::ComboBox1Change() {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart || ComboBox1->currentIndex() < 0) return;
   chart->GlyphSizes[1] = ComboBox1->currentIndex();
-  RedrawChartWindow();
+  session_.ChangeView();
 }
 
 void TCircleOptions::BitBtn1Click() { close(); }
 
 // ---- TbmpPixels ---------------------------------------------------------------
 
-TbmpPixels::TbmpPixels(QWidget* parent) : QDialog(parent) {
-  gBmpPixels = this;
+TbmpPixels::TbmpPixels(QWidget* parent, const ProgramText& text, CommandStates& commands)
+    : QDialog(parent), text_(text) {
   setObjectName("bmpPixels");
-  setWindowTitle(CompanionText(kEntryPictureCaption));
+  setWindowTitle(text_.Text(kEntryPictureCaption));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout;
   auto sizeEdit = [this](const char* name) {
@@ -203,23 +192,23 @@ TbmpPixels::TbmpPixels(QWidget* parent) : QDialog(parent) {
   MaskEdit2 = sizeEdit("MaskEdit2");
   Edit1 = new QLineEdit("bmp1", this);
   Edit1->setObjectName("Edit1");
-  form->addRow(CompanionText(kEntryPictureLabels[0]), MaskEdit1);
-  form->addRow(CompanionText(kEntryPictureLabels[1]), MaskEdit2);
-  form->addRow(CompanionText(kEntryPictureLabels[2]), Edit1);
+  form->addRow(text_.Text(kEntryPictureLabels[0]), MaskEdit1);
+  form->addRow(text_.Text(kEntryPictureLabels[1]), MaskEdit2);
+  form->addRow(text_.Text(kEntryPictureLabels[2]), Edit1);
   layout->addLayout(form);
-  RadioButton1 = new QRadioButton(CompanionText(kEntryPictureLabels[3]), this);
+  RadioButton1 = new QRadioButton(text_.Text(kEntryPictureLabels[3]), this);
   RadioButton1->setObjectName("RadioButton1");
-  RadioButton2 = new QRadioButton(CompanionText(kEntryPictureLabels[4]), this);
+  RadioButton2 = new QRadioButton(text_.Text(kEntryPictureLabels[4]), this);
   RadioButton2->setObjectName("RadioButton2");
-  RadioButton3 = new QRadioButton(CompanionText(kEntryPictureLabels[5]), this);
+  RadioButton3 = new QRadioButton(text_.Text(kEntryPictureLabels[5]), this);
   RadioButton3->setObjectName("RadioButton3");
   RadioButton2->setChecked(true);
   for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3}) layout->addWidget(b);
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(CompanionText(kEntryEnterButton), this);
+  BitBtn1 = new QPushButton(text_.Text(kEntryEnterButton), this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(CompanionText(kEntryCancelButton), this);
+  BitBtn2 = new QPushButton(text_.Text(kEntryCancelButton), this);
   BitBtn2->setObjectName("BitBtn2");
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
@@ -231,15 +220,11 @@ TbmpPixels::TbmpPixels(QWidget* parent) : QDialog(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }, this));
   // the file export asks through this dialog, so it can be offered now
   SetExportAsker([this](ExportRequest& request) { return AskExport(request); });
-  if (MainWindowPort* base = MainWindow()) base->SetCommandEnabled("BMP1", true);
+  commands.SetCommandEnabled("BMP1", true);
 }
 
-TbmpPixels::~TbmpPixels() {
-  if (gBmpPixels != this) return;
-  gBmpPixels = nullptr;
-  SetExportAsker(nullptr);
-  if (MainWindowPort* base = MainWindow()) base->SetCommandEnabled("BMP1", false);
-}
+// The main window that offered the export goes first, with its menus.
+TbmpPixels::~TbmpPixels() { SetExportAsker(nullptr); }
 
 bool TbmpPixels::AskExport(ExportRequest& request) {
   if (ExecModal(*this) != mrOk) return false;
@@ -250,12 +235,9 @@ bool TbmpPixels::AskExport(ExportRequest& request) {
   return true;
 }
 
-TbmpPixels* TbmpPixels::Instance() { return gBmpPixels; }
-
 void TbmpPixels::BitBtn1Click() {
   if (PictureWidth() < 1 || PictureHeight() < 1) {
-    MainWindowPort* base = MainWindow();
-    ShowMessage(base ? base->UiText.Entry(kUiEntryPictureTooSmall) : std::string(), this);
+    ShowMessage(text_.Entry(kUiEntryPictureTooSmall), this);
     return;
   }
   CloseModal(*this, mrOk);

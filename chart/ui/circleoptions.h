@@ -11,6 +11,10 @@
 
 #include "mainwindow/ui/windowexport.h"
 
+class CommandStates;
+class TChartSessionSignals;
+struct ProgramText;
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -22,9 +26,8 @@ class TCircleOptions : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TCircleOptions(QWidget* parent = nullptr);
+  TCircleOptions(QWidget* parent, const ProgramText& text, TChartSessionSignals& session);
   ~TCircleOptions() override;
-  static TCircleOptions* Instance();
 
   void FormShow();
   void TrackBar1Change();
@@ -55,15 +58,17 @@ class TCircleOptions : public QWidget {
   // Stores a bar's position into element `element` of the radius set of the
   // chart's style and redraws.
   void StoreRadius(QSlider* bar, int element);
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
 };
 
 class TbmpPixels : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TbmpPixels(QWidget* parent = nullptr);
+  // Offers the file export (BMP1) once it exists.
+  TbmpPixels(QWidget* parent, const ProgramText& text, CommandStates& commands);
   ~TbmpPixels() override;
-  static TbmpPixels* Instance();
 
   // The window export's picture dialog: shows the dialog modally and, on
   // OK, fills the request with what it holds. False when cancelled.
@@ -90,4 +95,7 @@ class TbmpPixels : public QDialog {
   QRadioButton* RadioButton3 = nullptr;
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
+
+ private:
+  const ProgramText& text_;
 };

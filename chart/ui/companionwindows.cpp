@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "judgement/session.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/canvas.h"
 
-QString CompanionText(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->Text(entry) : QString();
-}
-
-QString MenuCaption(const char* item) {
-  MainWindowPort* form = MainWindow();
-  QAction* action = form ? form->Item(item) : nullptr;
+QString MenuCaption(const CommandStates& commands, const char* item) {
+  QAction* action = commands.Item(item);
   return action ? action->text() : QString();
 }
 
@@ -37,8 +31,8 @@ QImage TCompanionDrawing::Picture(int width, int height, int colorMode) {
 
 void TCompanionDrawing::DrawOntoTarget(QWidget& window, QImage& windowPicture,
                                        const CompanionDrawer& draw) {
-  const ChartSession* session = CurrentSession();
-  if (!session || !session->ChartReady) return;
+  const ChartSession* session = &session_;
+  if (!session->ChartReady) return;
   const ChartRecord* chart = &session->Chart;
   CompanionPicture picture;
   picture.ColorMode = ColorMode;

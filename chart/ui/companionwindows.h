@@ -1,6 +1,6 @@
 // What the chart's companion windows share: their window codes for the
-// export, the main window's texts, and the drawing target of a companion
-// picture window.
+// export, the captions of their menu items, and the drawing target of a
+// companion picture window.
 #pragma once
 
 #include <QImage>
@@ -19,11 +19,11 @@ inline constexpr int kCodeAstronomicalValues = 5;
 inline constexpr int kCodePositions = 12;
 inline constexpr int kCodeLocalSpace = 13;
 
-// Entry n of the interface string table as shown text (empty before the main
-// window exists).
-QString CompanionText(int entry);
+class CommandStates;
+class ChartSession;
+
 // The caption of a main-window menu item (empty when there is none).
-QString MenuCaption(const char* item);
+QString MenuCaption(const CommandStates& commands, const char* item);
 
 // Draws one companion picture of the current chart onto a canvas.
 using CompanionDrawer =
@@ -35,6 +35,9 @@ using CompanionDrawer =
 // through DrawTargetGuard.
 class TCompanionDrawing : public TDrawing {
  public:
+  // Draws the chart of session.
+  explicit TCompanionDrawing(const ChartSession& session) : session_(session) {}
+
   int TargetRect[4] = {0, 0, 0, 0};         // pixels: left, right, top, bottom
   int ColorMode = kColorModeFull;           // of the window's own picture while no target is lent
   std::uint8_t TargetFlags[3] = {1, 1, 1};  // all 1: the window; [2] 0 export, [0]/[1] 0 print
@@ -54,5 +57,6 @@ class TCompanionDrawing : public TDrawing {
   void DrawOntoTarget(QWidget& window, QImage& windowPicture, const CompanionDrawer& draw);
 
  private:
+  const ChartSession& session_;
   TCanvas* targetCanvas_ = nullptr;  // canvas of a lent target; nullptr for the window
 };

@@ -8,13 +8,12 @@
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 
 namespace {
-
-TLocalSpaceChart* gLocalSpaceChart = nullptr;
 
 constexpr int kEntryCaption = 277;  // "Локально-пространственная карта"
 
@@ -24,10 +23,11 @@ bool Holds(const TRect& r, int x, int y) {
 
 }  // namespace
 
-TLocalSpaceChart::TLocalSpaceChart(QWidget* parent) : QWidget(parent) {
-  gLocalSpaceChart = this;
+TLocalSpaceChart::TLocalSpaceChart(QWidget* parent, const ProgramText& text,
+                                   TChartSessionSignals& session, ActiveWindow& active)
+    : QWidget(parent), TCompanionDrawing(session.Session), session_(session), active_(active) {
   setObjectName("LocalSpaceChart");
-  setWindowTitle(CompanionText(kEntryCaption));
+  setWindowTitle(text.Text(kEntryCaption));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -35,28 +35,19 @@ TLocalSpaceChart::TLocalSpaceChart(QWidget* parent) : QWidget(parent) {
   resize(480, 480);
   RegisterExportWindow(kCodeLocalSpace, ExportWindow{this, {}, [this] { return isVisible(); }});
   // while open the picture follows every drawing of the chart
-  if (TChartSessionSignals* session = SessionSignals())
-    connect(session, &TChartSessionSignals::chartDrawn, this, [this] {
-      if (!isVisible()) return;
-      CalcHorizontalCoords();
-      DrawLocalSpaceChart();
-    });
+  connect(&session_, &TChartSessionSignals::chartDrawn, this, [this] {
+    if (!isVisible()) return;
+    CalcHorizontalCoords();
+    DrawLocalSpaceChart();
+  });
 }
 
-TLocalSpaceChart::~TLocalSpaceChart() {
-  UnregisterExportWindow(kCodeLocalSpace);
-  if (gLocalSpaceChart == this) gLocalSpaceChart = nullptr;
-}
+TLocalSpaceChart::~TLocalSpaceChart() { UnregisterExportWindow(kCodeLocalSpace); }
 
-TLocalSpaceChart* TLocalSpaceChart::Instance() { return gLocalSpaceChart; }
-
-bool TLocalSpaceChart::AzimuthFromEast() const {
-  const ChartSession* session = CurrentSession();
-  return session && session->Settings.AzimuthFromEast;
-}
+bool TLocalSpaceChart::AzimuthFromEast() const { return session_.Session.Settings.AzimuthFromEast; }
 
 void TLocalSpaceChart::CalcHorizontalCoords() {
-  if (ChartRecord* chart = CurrentChart()) ::CalcHorizontalCoords(*chart, Space);
+  if (ChartRecord* chart = session_.Chart()) ::CalcHorizontalCoords(*chart, Space);
 }
 
 void TLocalSpaceChart::DrawLocalSpaceChart() {
@@ -74,7 +65,7 @@ void TLocalSpaceChart::showEvent(QShowEvent* event) {
 }
 
 void TLocalSpaceChart::FormShow() {
-  RecordShownToolWindow(kCodeLocalSpace);
+  active_.RecordShown(kCodeLocalSpace);
   DrawLocalSpaceChart();
 }
 
@@ -84,7 +75,7 @@ void TLocalSpaceChart::FormPaint() {
   painter.drawImage(0, 0, picture_);
 }
 
-void TLocalSpaceChart::FormActivate() { RecordActiveWindow(kCodeLocalSpace); }
+void TLocalSpaceChart::FormActivate() { active_.RecordActivated(kCodeLocalSpace); }
 
 void TLocalSpaceChart::FormMouseMove(int x, int y) {
   Hover.HintX = x;
@@ -98,7 +89,7 @@ void TLocalSpaceChart::FormMouseMove(int x, int y) {
     if (wasVisible) DrawLocalSpaceChart();
     return;
   }
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return;
   // the origin chosen now, not at the last drawing
   SortLocalSpacePlanets(Space, AzimuthFromEast());

@@ -10,13 +10,17 @@
 #include "chart/localspace.h"
 #include "chart/ui/companionwindows.h"
 
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
+
 class TLocalSpaceChart : public QWidget, public TCompanionDrawing {
   Q_OBJECT
 
  public:
-  explicit TLocalSpaceChart(QWidget* parent = nullptr);
+  TLocalSpaceChart(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                   ActiveWindow& active);
   ~TLocalSpaceChart() override;
-  static TLocalSpaceChart* Instance();
 
   LocalSpaceRecord Space;  // horizontal coordinates and their ranking
   LocalSpaceHover Hover;   // glyph boxes of the last window drawing, hint state
@@ -47,4 +51,6 @@ class TLocalSpaceChart : public QWidget, public TCompanionDrawing {
   bool AzimuthFromEast() const;
 
   QImage picture_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };

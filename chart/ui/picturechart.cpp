@@ -22,11 +22,9 @@
 
 #include "chart/aspects.h"
 #include "engine/astromath.h"
-#include "engine/timing.h"
-#include "judgement/ui/typeaspect.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
 #include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/glyphfont.h"
@@ -34,8 +32,6 @@
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TPictureRadixChart* gChart = nullptr;
 
 // Interface-string entries of the popup menu.
 constexpr int kEntryDynamics = 298;    // "Динамика планеты"
@@ -52,8 +48,8 @@ constexpr int kPopupBodies = 14;   // bodies 0..13 have the popup's items
 constexpr double kRingInner = 0.98;
 constexpr double kRingOuter = 1.02;
 
-// Said when a drop's search ends without reaching the aspect.
-// Language entry of the message that a searched moment was not found.
+// Language entry of the message that a drop's search ended without reaching
+// the aspect.
 constexpr int kEntryNotFound = 437;
 
 bool Holds(const TRect& r, int x, int y) {
@@ -79,33 +75,20 @@ std::string PositionInSign(double longitude) {
   return TwoDigits(d) + "\xB0" + TwoDigits(m) + "'" + TwoDigits(s) + "\"";
 }
 
-// Whether aspect kind k can ever form between two bodies: Mercury and Venus
-// never stand far from the Sun or from each other, so only the angles their
-// elongations reach are searched.
-bool AspectPossible(int a, int b, int k) {
-  auto pair = [&](int p, int q) { return (a == p && b == q) || (a == q && b == p); };
-  auto oneOf = [k](std::initializer_list<int> kinds) {
-    for (int x : kinds)
-      if (x == k) return true;
-    return false;
-  };
-  if (pair(0, 2)) return oneOf({0, 9, 14, 20});
-  if (pair(0, 3)) return oneOf({0, 5, 7, 9, 10, 14, 15, 20, 21});
-  if (pair(2, 3)) return oneOf({0, 1, 5, 7, 9, 10, 11, 14, 15, 16, 20, 21, 22});
-  return true;
-}
-
 }  // namespace
 
-TPictureRadixChart* TPictureRadixChart::Instance() { return gChart; }
-
-TPictureRadixChart::TPictureRadixChart(MainWindowPort* owner, QWidget* parent)
+TPictureRadixChart::TPictureRadixChart(QWidget* parent, const ProgramText& text,
+                                       CommandStates& commands, TChartSessionSignals& session,
+                                       ActiveWindow& active, WindowRequests& requests)
     : QWidget(parent),
-      Chart(RequiredSession().Chart),
-      Outside(RequiredSession().Outside),
-      LastRecalc(RequiredSession().LastRecalc),
-      owner_(owner) {
-  gChart = this;
+      Chart(session.Session.Chart),
+      Outside(session.Session.Outside),
+      LastRecalc(session.Session.LastRecalc),
+      text_(text),
+      commands_(commands),
+      session_(session),
+      active_(active),
+      requests_(requests) {
   setObjectName("PictureRadixChart");
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(200, 200);
@@ -115,48 +98,29 @@ TPictureRadixChart::TPictureRadixChart(MainWindowPort* owner, QWidget* parent)
   Chart.DropObject = kNone;
   BuildPopupMenu();
   // the caption of the window-menu item that stands for the chart
-  if (QAction* n43 = owner_->Item("N43")) {
+  if (QAction* n43 = commands_.Item("N43")) {
     n43->setVisible(true);
     setWindowTitle(n43->text());
   }
   SettingsMenuState state;
   SettingsReadResult read =
-      BuildChartRecord(Chart, owner_->UiText.Entries, 1, owner_->ProgramFolder, state);
+      BuildChartRecord(Chart, text_.UiText.Entries, 1, text_.ProgramFolder, state);
   if (!read.Ok) throw PlatformError(Utf8ToCp1251(read.Message));  // names a UTF-8 path
   Chart.ReceptionSwap = 0;
   Chart.QuerentHouse = Chart.QuesitedHouse = 0;
   Chart.ColorMode = 2;
-  RequiredSession().ChartReady = true;
-  ApplySettingsState(state);
-}
-
-SettingsReadResult TPictureRadixChart::ReloadSettings() {
-  SettingsMenuState state;
-  SettingsReadResult read = ReadChartSettings(owner_->ProgramFolder, Chart, state);
-  if (read.Ok) ApplySettingsState(state);
-  return read;
-}
-
-void TPictureRadixChart::ApplySettingsState(const SettingsMenuState& state) {
+  session_.Session.ChartReady = true;
   Outside = state.Outside;
-  // What the settings say about the main window's menus.
-  owner_->SyncHouseSystemMenu(state.HouseSystem);
-  owner_->Item(state.EuropeanStyle ? "N61" : "N62")->setChecked(true);
-  const char* orientations[] = {"N63", "N64", "N65", "N66"};
-  if (state.OrientationItem >= 1 && state.OrientationItem <= 4)
-    owner_->Item(orientations[state.OrientationItem - 1])->setChecked(true);
-  owner_->Item(state.SolidMinorLines ? "N111" : "N112")->setChecked(true);
-  owner_->Item("N118")->setText(owner_->Text(state.HatchElementsCaptionEntry));
-  owner_->Item("N124")->setText(owner_->Text(state.HatchHousesCaptionEntry));
-  owner_->SaveSettingsDuringWork = Outside.SaveSettings;
   RegisterExportWindow(kExportCodeChart, ExportWindow{this, {}, {}});
-  owner_->SetPanelText(1, Chart.HouseSystemNames[Chart.HouseSystem]);
-  owner_->ShowChartSettingsInParameters(state.HouseRulerMethod, Outside.SaveSettings != 0);
+  // every recomputation and every change of what the drawing reads is drawn
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { ChartChanged(); });
+  connect(&session_, &TChartSessionSignals::viewChanged, this, [this] { RedrawChart(); });
+  // the menus and the calculation parameters show what the files say
+  session_.AnnounceSettingsRead(state);
 }
 
 TPictureRadixChart::~TPictureRadixChart() {
-  if (gChart == this) gChart = nullptr;
-  if (ChartSession* session = CurrentSession()) session->ChartReady = false;
+  session_.Session.ChartReady = false;
   UnregisterExportWindow(kExportCodeChart);
 }
 
@@ -169,27 +133,16 @@ void TPictureRadixChart::CastCurrentMoment() {
   const QDateTime now = QDateTime::currentDateTime();
   const QDate date = now.date();
   const QTime time = now.time();
-  ChartRecord& c = Chart;
-  c.TimeZone = static_cast<float>(Outside.Place.TimeZone);
-  // not folded into [0, 24): the moment stays the system's own
-  c.UniversalTime =
-      static_cast<float>(time.hour() + time.minute() / 60.0 + time.second() / 3600.0 - c.TimeZone);
-  c.UndoUniversalTime = c.UniversalTime;
-  c.JulianDay0h = JulianDay(date.day(), date.month(), date.year(), 0);
-  c.JulianDayUT = JulianDay(date.day(), date.month(), date.year(), c.UniversalTime);
-  c.UndoJulianDay0h = c.JulianDay0h;
-  c.UndoJulianDayUT = c.JulianDayUT;
-  const double phi = Outside.Place.Latitude;
-  c.GeoLatitude = static_cast<float>(phi);
-  c.GeocentricLatitude = static_cast<float>(GeocentricOfGeographic(phi));
-  c.GeoLongitude = static_cast<float>(Outside.Place.Longitude);
-  c.RecordFlag = 1;
+  CastAtDefaultPlace(session_.Session, date.day(), date.month(), date.year(),
+                     time.hour() + time.minute() / 60.0 + time.second() / 3600.0);
 }
 
-void TPictureRadixChart::Recalc() {
+void TPictureRadixChart::Recalc() { session_.Recompute(); }
+
+void TPictureRadixChart::ChartChanged() {
   // A recomputed chart has nothing under the pointer yet: the hint of the
   // last one (a body and its old position) and its hover places go, and the
-  // next drawing lays the hover places out afresh.
+  // drawing lays the hover places out afresh.
   Work.HintVisible = 0;
   HintText.clear();
   RingHover = 0;
@@ -198,59 +151,22 @@ void TPictureRadixChart::Recalc() {
   Work.PartMarks.clear();
   Work.MidpointMarks.clear();
   Work.StarMarkCount = Work.PartMarkCount = Work.MidpointMarkCount = 0;
-  // While the planets of the receptions are shown exchanged every
-  // recomputation keeps them exchanged, so the chart never disagrees with
-  // the swap flag and the menu item that undoes it.
-  const ReceptionParams receptions = owner_->ReceptionKinds();
-  LastRecalc =
-      Chart.ReceptionSwap == 1
-          ? RecalcChartReception(Chart, owner_->EquatorialOutput != 0, receptions)
-          : RecalcChart(Chart, 1, owner_->EquatorialOutput != 0,
-                        LastRecalc.LunarDaysComputed ? &LastRecalc.LunarDays : nullptr, receptions);
-  if (LastRecalc.Houses.HighLatitudeFallback) owner_->SyncHouseSystemMenu(Chart.HouseSystem);
-  // the swap of the receptions' planets is offered while there is one
-  if (LastRecalc.ReceptionSwapMenu == SwapMenuState::kEnable)
-    owner_->SetCommandEnabled("N51", true);
-  if (LastRecalc.ReceptionSwapMenu == SwapMenuState::kDisable)
-    owner_->SetCommandEnabled("N51", false);
-  owner_->SetPanelText(0, Chart.ChartName);
-  owner_->SetPanelText(1, Chart.HouseSystemNames[Chart.HouseSystem]);
-  // The planetary hour and the lunar day of a moment where they are not
-  // defined (above latitude 65, polar day or night) show a dash, never the
-  // values of an earlier chart.
-  const std::string undefined = Utf8ToCp1251("—");
-  const PlanetaryHourTable& hours = LastRecalc.PlanetHours;
-  const bool hoursKnown = LastRecalc.PlanetHoursComputed && hours.HourRuler >= 1 &&
-                          hours.HourRuler < static_cast<int>(std::size(Chart.RulerNames)) &&
-                          hours.DayRuler >= 1 &&
-                          hours.DayRuler < static_cast<int>(std::size(Chart.RulerNames));
-  owner_->SetPanelText(2, owner_->UiText.Entry(349) + ": " +
-                              (hoursKnown ? Chart.RulerNames[hours.HourRuler] : undefined));
-  owner_->SetPanelText(4, owner_->UiText.Entry(351) + ": " +
-                              (hoursKnown ? Chart.RulerNames[hours.DayRuler] : undefined));
-  owner_->SetPanelText(
-      3, owner_->UiText.Entry(350) + ": " +
-             (LastRecalc.LunarDaysComputed ? std::to_string(Chart.LunarDay) : undefined));
-  // the tables and the dignities observe the session and follow the chart,
-  // marking its hour and day only where known
-  if (TChartSessionSignals* session = SessionSignals()) emit session->chartChanged();
-  if (LastRecalc.AspectListFilled) ShowAspectList(LastRecalc.AspectList);
-}
-
-void TPictureRadixChart::ShowAspectList(const std::vector<std::string>& lines) {
-  owner_->ShowAspectList(lines);
+  RedrawChart();
 }
 
 WheelView TPictureRadixChart::CurrentView() const {
   WheelView view;
-  const ChartMenuState& menu = owner_->Menu;
+  const SessionSettings& settings = session_.Session.Settings;
+  const ChartMenuState& menu = settings.View;
   view.FixedStars = menu.Variant == ChartVariant::Standard;
   view.LunarMansions = menu.Variant == ChartVariant::LunarMansions;
   view.ArabicParts = menu.Variant == ChartVariant::ArabicParts;
   view.Midpoints = menu.Variant == ChartVariant::Midpoints;
   view.ElementFillRemoved = menu.ElementFillRemoved;
   view.HouseFillRemoved = menu.HouseFillRemoved;
-  owner_->ReadWheelParameters(view);
+  view.AmericanAspectLines = settings.Wheel.AmericanAspectLines;
+  view.AmericanDegreeLabels = settings.Wheel.AmericanDegreeLabels;
+  view.TableFontName = settings.Wheel.TableFontName;
   return view;
 }
 
@@ -285,23 +201,19 @@ void TPictureRadixChart::DrawPicture() {
   canvas.EndPaint();
   update();
   // the open companion pictures observe the session and follow the chart
-  if (TChartSessionSignals* session = SessionSignals()) emit session->chartDrawn();
+  emit session_.chartDrawn();
 }
 
 void TPictureRadixChart::FormShow() {
   CastCurrentMoment();
-  Recalc();
-  owner_->SetPanelText(0, Chart.ChartName);
-  owner_->SetPanelText(1, Chart.HouseSystemNames[Chart.HouseSystem]);
-  RedrawChart();
-  owner_->SetPanelText(5, LocalMomentText(Chart.JulianDayUT, Chart.TimeZone));
+  session_.Recompute();
 }
 
 void TPictureRadixChart::FormActivate() {
   activatedOnce_ = true;
-  if (QAction* n43 = owner_->Item("N43")) n43->setChecked(true);
-  owner_->ExportWindowCode = 1;
-  owner_->SetPanelText(5, LocalMomentText(Chart.JulianDayUT, Chart.TimeZone));
+  if (QAction* n43 = commands_.Item("N43")) n43->setChecked(true);
+  active_.ExportWindowCode = kExportCodeChart;
+  active_.ChartActivatedOnce = true;
 }
 
 void TPictureRadixChart::FormPaint() {
@@ -352,9 +264,9 @@ bool TPictureRadixChart::event(QEvent* event) {
 void TPictureRadixChart::BuildPopupMenu() {
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName("PopupMenu1");
-  N7 = PopupMenu1->addAction(owner_->Text(kEntryFirstAspectsTo));
+  N7 = PopupMenu1->addAction(text_.Text(kEntryFirstAspectsTo));
   N7->setObjectName("N7");
-  N1 = PopupMenu1->addAction(owner_->Text(kEntryDynamics));
+  N1 = PopupMenu1->addAction(text_.Text(kEntryDynamics));
   N1->setObjectName("N1");
   N1->setVisible(false);
   N2 = PopupMenu1->addAction(QString::fromUtf8("Описание планеты"));
@@ -400,16 +312,16 @@ void TPictureRadixChart::FormMouseDown(Qt::MouseButton button, int x, int y) {
   if (hit < kPopupBodies) {
     DynamicsBody = hit;
     N1->setVisible(true);
-    N1->setText(owner_->Text(kEntryDynamics) + " " +
+    N1->setText(text_.Text(kEntryDynamics) + " " +
                 QString::fromStdString(Cp1251ToUtf8(Chart.ObjectNames[hit + 1])));
     if (Chart.ObjectAspected[hit] == 1) {
       // The choice is only offered here; the aspect list changes when the
       // item is chosen.
       if (Chart.AspectListFilter == 1 && Chart.AspectListObject == hit) {
-        N7->setText(owner_->Text(kEntryAllAspects));
+        N7->setText(text_.Text(kEntryAllAspects));
         popupAspectObject_ = kNone;
       } else {
-        N7->setText(owner_->Text(kEntryFirstAspectsTo + hit));
+        N7->setText(text_.Text(kEntryFirstAspectsTo + hit));
         popupAspectObject_ = hit;
       }
       N7->setVisible(true);
@@ -428,12 +340,12 @@ void TPictureRadixChart::N7Click() {
     Chart.AspectListFilter = 1;
     Chart.AspectListObject = popupAspectObject_;
   }
-  if (Chart.AspectListShown == 1) ShowAspectList(FillAspectList(Chart));
+  if (Chart.AspectListShown == 1) session_.ChangeAspectList();
   RedrawChart();
 }
 
 void TPictureRadixChart::N1Click() {
-  if (DynamicsBody >= 0 && DynamicsBody < kPopupBodies) owner_->ShowSignDynamics(DynamicsBody);
+  if (DynamicsBody >= 0 && DynamicsBody < kPopupBodies) emit signDynamicsRequested(DynamicsBody);
 }
 
 void TPictureRadixChart::N2Click() {}
@@ -517,7 +429,7 @@ void TPictureRadixChart::FormMouseMove(int x, int y) {
     // marks of the chart variants
     auto markHint = [&](ChartVariant variant, const std::vector<MarkerHit>& marks, int count,
                         auto&& text) {
-      if (owner_->Menu.Variant != variant || count == 0) return false;
+      if (session_.Session.Settings.View.Variant != variant || count == 0) return false;
       for (const MarkerHit& m : marks) {
         if (!Holds(m, x, y)) continue;
         HintText = text(m);
@@ -599,72 +511,36 @@ void TPictureRadixChart::FormMouseUp(Qt::MouseButton button, int x, int y) {
 }
 
 void TPictureRadixChart::SearchDropMoment(int drag, int drop) {
-  TTypeAspect* dialog = TTypeAspect::Instance();
-  if (!dialog) return;
   const bool onSign = drop >= 18;
-  if (onSign) {
-    // a sign: only the conjunction with its first degree
-    dialog->ComboBox1->setCurrentIndex(0);
-    dialog->ComboBox1->setEnabled(false);
-  }
-  const ModalResult answer = dialog->Ask();
-  dialog->ComboBox1->setEnabled(true);
+  WindowRequests::AspectAnswer answer;
   // cancelled, or closed by its frame: the chart stays where it is
-  if (answer != mrOk) return;
-
-  AspectSearchFrame frame;
-  frame.Geocentric = Chart.Geocentric;
-  frame.EquatorialOutput = owner_->EquatorialOutput != 0;
-  frame.ReceptionSwap = Chart.ReceptionSwap;
-  std::copy(std::begin(Chart.ReceptionShift), std::end(Chart.ReceptionShift), frame.ReceptionShift);
-  const int direction = dialog->Direction();
-  const double start = Chart.JulianDayUT;
-  double found = start;
-  bool ok = false;
-  if (onSign) {
-    const float signStart = 30.0f * (drop - 18);
+  if (!requests_.AskAspect(onSign, answer)) return;
+  DropMoment found;
+  {
     BusyCursor busy;
-    ok = FindAspectTime(start, start, start, drag, drag, 0, signStart, 0, 1, direction, 1, 0.0f,
-                        found, frame);
-  } else {
-    const int kind = dialog->AspectKind();
-    if (!AspectPossible(drag, drop, kind)) return;
-    double separation = Chart.EclipticLongitude[drag] - Chart.EclipticLongitude[drop];
-    Normalize360(separation);
-    if (separation >= 180.0) separation = 360.0 - separation;
-    const int side = Chart.AspectAngle[kind] < separation ? -1 : 1;
-    const int angleSign = drop <= drag ? 1 : (direction == 1 ? side : -side);
-    BusyCursor busy;
-    ok = FindAspectTime(start, start, start, drop, drag, kind, 0.0f, 1, angleSign, direction, 0,
-                        0.0f, found, frame);
+    found = FindDropMoment(session_.Session, drag, drop, answer.Kind, answer.Direction);
   }
-  if (!ok) {
-    ShowMessage(owner_->UiText.Entry(kEntryNotFound), this);
+  // an aspect the two never form is not searched and says nothing
+  if (!found.Searched) return;
+  if (!found.Found) {
+    ShowMessage(text_.Entry(kEntryNotFound), this);
     return;
   }
-  MoveChartTo(found);
+  MoveChartTo(found.JulianDay);
 }
 
 void TPictureRadixChart::MoveChartTo(double julianDay) {
-  ChartRecord& c = Chart;
-  c.UndoJulianDayUT = c.JulianDayUT;
-  c.UndoJulianDay0h = c.JulianDay0h;
-  c.UndoUniversalTime = c.UniversalTime;
-  // The chart's days carry Delta T; the civil date and hours come from the
-  // universal moment, and the date's 0h goes back onto the chart's scale as
-  // the chart's own moments do.
-  int year, month, day;
-  float hours;
-  JulianDayToDate(UniversalJulianDay(julianDay), year, month, day, hours);
-  c.JulianDayUT = julianDay;
-  c.UniversalTime = hours;
-  c.JulianDay0h = JulianDay(day, month, year, 0);
-  owner_->SetCommandEnabled("N21", true);
-  owner_->ApplyChartTime();
+  MoveChartMoment(session_.Session, julianDay);
+  commands_.SetCommandEnabled("N21", true);
+  session_.Recompute();
+}
+
+void TPictureRadixChart::AcceptDropsFrom(const QObject* databaseTree) {
+  databaseTree_ = databaseTree;
 }
 
 bool TPictureRadixChart::FormDragOver(const QObject* source) const {
-  return owner_->IsDatabaseTree(source);
+  return source != nullptr && source == databaseTree_;
 }
 
 void TPictureRadixChart::FormDragDrop(const QObject* source) {
@@ -672,7 +548,7 @@ void TPictureRadixChart::FormDragDrop(const QObject* source) {
   LoadChartFromDatabaseTree();
 }
 
-void TPictureRadixChart::LoadChartFromDatabaseTree() { owner_->LoadChartFromDatabase(); }
+void TPictureRadixChart::LoadChartFromDatabaseTree() { emit databaseChartDropped(); }
 
 // The pointer has left the window: no hint stays behind it.
 void TPictureRadixChart::FormMouseLeave() {

@@ -1,6 +1,7 @@
-// The chart window: the only MDI child of the main window. It holds the one
-// current chart (the chart record with every chart setting), casts the chart
-// of the current moment when first shown and draws the wheel. On the wheel it
+// The chart window: the only MDI child of the main window. It builds the
+// chart session's chart (the chart record with every chart setting), casts
+// the chart of the current moment when first shown and draws the wheel
+// after every recomputation the session announces. On the wheel it
 // answers the mouse: a hint with a glyph's name and position (or the
 // longitude under the pointer on the outer circle), a popup menu for a body,
 // and the drag of a body onto another body or onto a sign, which finds the
@@ -19,21 +20,27 @@
 #include "chart/ui/wheel.h"
 #include "platform/drawtarget.h"
 
+class CommandStates;
 class QAction;
 class QMenu;
-class MainWindowPort;
+class TChartSessionSignals;
+class WindowRequests;
+struct ActiveWindow;
+struct ProgramText;
 
 class TPictureRadixChart : public QWidget, public TDrawing {
   Q_OBJECT
 
  public:
-  // Builds the chart record from the interface strings and the chart
-  // settings files under the program folder. Throws PlatformError naming the
-  // file (and line) when a settings file is missing or malformed.
-  TPictureRadixChart(MainWindowPort* owner, QWidget* parent = nullptr);
+  // Builds the session's chart record from the interface strings and the
+  // chart settings files under the program folder and announces what they
+  // say (the session's chartSettingsRead). Throws PlatformError naming the
+  // file (and line) when a settings file is missing or malformed. It shows
+  // the chart item N43 and enables the undo command N21 after a drop's
+  // search; it asks the aspect of a drop through requests.
+  TPictureRadixChart(QWidget* parent, const ProgramText& text, CommandStates& commands,
+                     TChartSessionSignals& session, ActiveWindow& active, WindowRequests& requests);
   ~TPictureRadixChart() override;
-
-  static TPictureRadixChart* Instance();
 
   // The chart session's: the current chart and every chart setting; the
   // window colour, save flag and default place; what the last recomputation
@@ -47,17 +54,11 @@ class TPictureRadixChart : public QWidget, public TDrawing {
   std::int32_t WindowColor() const { return Outside.WindowColor; }
   void SetWindowColor(std::int32_t color);
 
-  // Reads the chart settings files again into the chart record (all or
-  // nothing) and brings the menus and the save flag in line; the chart is
-  // not recomputed.
-  SettingsReadResult ReloadSettings();
-
   // Casts the chart of the current system moment at the default place.
   void CastCurrentMoment();
-  // Recomputes the chart (honouring the chosen aspect kinds, or the
-  // reception-swap variant while it is on), applies the result to the main
-  // window's status bar and aspect list and announces it to the session's
-  // observers (chartChanged).
+  // Asks the session for a recomputation; the window draws the chart again
+  // when the session announces it (chartChanged), as every window showing
+  // the chart does.
   void Recalc();
   // Draws the wheel again onto the window, whatever target an export or a
   // print has lent the chart meanwhile; a drawing onto the window is
@@ -93,8 +94,12 @@ class TPictureRadixChart : public QWidget, public TDrawing {
   // Moves the chart to a found moment (Julian day on the chart's time scale,
   // universal time plus Delta T): keeps the present moment as the undo copy,
   // sets JulianDayUT, UniversalTime and JulianDay0h, enables the undo command
-  // and applies the new time through the main window.
+  // and has the session recompute the chart.
   void MoveChartTo(double julianDay);
+
+  // The widget whose drags carry a chart of the database (the main window's
+  // tree); drops from anything else are refused.
+  void AcceptDropsFrom(const QObject* databaseTree);
 
   // The window has been activated at least once (the window menu's chart
   // item carries its check mark from then on).
@@ -109,13 +114,18 @@ class TPictureRadixChart : public QWidget, public TDrawing {
   void FormMouseMove(int x, int y);
   void FormMouseUp(Qt::MouseButton button, int x, int y);
   void FormMouseLeave();
-  // A drag from another widget: accepted only from the main window's
-  // database tree.
+  // A drag from another widget: accepted only from the database tree.
   bool FormDragOver(const QObject* source) const;
   void FormDragDrop(const QObject* source);
   void N7Click();
   void N1Click();
   void N2Click();
+
+ signals:
+  // The popup's dynamics item: the sign graph of a body.
+  void signDynamicsRequested(int body);
+  // A chart node of the database tree was dropped: it is loaded.
+  void databaseChartDropped();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -134,10 +144,9 @@ class TPictureRadixChart : public QWidget, public TDrawing {
 
  private:
   void BuildPopupMenu();
-  // The windows' state after the settings were read: menus, save flag,
-  // default place, the calculation parameters' house-ruler choice.
-  void ApplySettingsState(const SettingsMenuState& state);
-  void ShowAspectList(const std::vector<std::string>& lines);
+  // A recomputation: the hover places of the old chart go, the wheel is
+  // drawn again.
+  void ChartChanged();
   void EndDrag();
   // Runs the search of a drop of body `drag` onto `drop` (a body 0..15, or
   // 18 + sign for a sign) and moves the chart to the moment found.
@@ -149,7 +158,12 @@ class TPictureRadixChart : public QWidget, public TDrawing {
   // one selected).
   void LoadChartFromDatabaseTree();
 
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  CommandStates& commands_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
+  WindowRequests& requests_;
+  const QObject* databaseTree_ = nullptr;
   bool shownOnce_ = false;
   bool activatedOnce_ = false;
   QImage picture_;                   // the window's picture, drawn off-screen and shown on paint

@@ -11,8 +11,8 @@
 #include "chart/ui/companionwindows.h"
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
 #include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
 #include "platform/qt/dialogs.h"
@@ -21,37 +21,29 @@
 
 namespace {
 
-TPositionPlanets* gPositionPlanets = nullptr;
-TAstronom* gAstronom = nullptr;
-
 QString FromCp(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 }  // namespace
 
 // ---- TPositionPlanets -------------------------------------------------------
 
-TPositionPlanets::TPositionPlanets(QWidget* parent) : QWidget(parent) {
-  gPositionPlanets = this;
+TPositionPlanets::TPositionPlanets(QWidget* parent, const CommandStates& commands,
+                                   TChartSessionSignals& session, ActiveWindow& active)
+    : QWidget(parent), TCompanionDrawing(session.Session), session_(session), active_(active) {
   setObjectName("PositionPlanets");
-  setWindowTitle(MenuCaption("N45"));
+  setWindowTitle(MenuCaption(commands, "N45"));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   resize(360, 400);
   RegisterExportWindow(kCodePositions, ExportWindow{this, {}, [this] { return isVisible(); }});
   // while open the table follows every drawing of the chart
-  if (TChartSessionSignals* session = SessionSignals())
-    connect(session, &TChartSessionSignals::chartDrawn, this, [this] {
-      if (isVisible()) DrawPositions();
-    });
+  connect(&session_, &TChartSessionSignals::chartDrawn, this, [this] {
+    if (isVisible()) DrawPositions();
+  });
 }
 
-TPositionPlanets::~TPositionPlanets() {
-  UnregisterExportWindow(kCodePositions);
-  if (gPositionPlanets == this) gPositionPlanets = nullptr;
-}
-
-TPositionPlanets* TPositionPlanets::Instance() { return gPositionPlanets; }
+TPositionPlanets::~TPositionPlanets() { UnregisterExportWindow(kCodePositions); }
 
 void TPositionPlanets::DrawPositions() {
   DrawOntoTarget(
@@ -71,7 +63,7 @@ void TPositionPlanets::showEvent(QShowEvent* event) {
 void TPositionPlanets::FormShow() {
   // a window opened again shows its sign glyphs again
   Mode = 0;
-  RecordShownToolWindow(kCodePositions);
+  active_.RecordShown(kCodePositions);
   DrawPositions();
 }
 
@@ -82,7 +74,7 @@ void TPositionPlanets::closeEvent(QCloseEvent* event) {
 
 void TPositionPlanets::FormClose() { Mode = -1; }
 
-void TPositionPlanets::FormActivate() { RecordActiveWindow(kCodePositions); }
+void TPositionPlanets::FormActivate() { active_.RecordActivated(kCodePositions); }
 
 void TPositionPlanets::paintEvent(QPaintEvent*) {
   if (picture_.size() != size()) DrawPositions();
@@ -102,33 +94,29 @@ void TPositionPlanets::changeEvent(QEvent* event) {
 
 // ---- TAstronom ------------------------------------------------------------
 
-TAstronom::TAstronom(QWidget* parent) : QDialog(parent) {
-  gAstronom = this;
+TAstronom::TAstronom(QWidget* parent, const ProgramText& text, const CommandStates& commands,
+                     TChartSessionSignals& session, ActiveWindow& active)
+    : QDialog(parent), text_(text), session_(session), active_(active) {
   setObjectName("Astronom");
-  setWindowTitle(MenuCaption("N135"));
+  setWindowTitle(MenuCaption(commands, "N135"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   StringGrid1 = new QTableWidget(kParameterRows - 1, kParameterColumns - 1, this);
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(StringGrid1);
-  ApplyTableFont(*StringGrid1);
+  ApplyTableFont(*StringGrid1, session_);
   resize(880, 340);
   // the window records its code when activated but registers no export:
   // copying the astronomical values exports nothing
 }
 
-TAstronom::~TAstronom() {
-  if (gAstronom == this) gAstronom = nullptr;
-}
-
-TAstronom* TAstronom::Instance() { return gAstronom; }
+TAstronom::~TAstronom() = default;
 
 void TAstronom::FillPlanetParameters() {
-  const ChartRecord* chart = CurrentChart();
-  MainWindowPort* form = MainWindow();
-  if (!chart || !form) return;
-  const PlanetParameterGrid grid = ::FillPlanetParameters(*chart, form->UiText.Entries);
+  const ChartRecord* chart = session_.Chart();
+  if (!chart) return;
+  const PlanetParameterGrid grid = ::FillPlanetParameters(*chart, text_.UiText.Entries);
   // row 0 and column 0 are the grid's fixed titles
   for (int c = 1; c < kParameterColumns; ++c)
     StringGrid1->setHorizontalHeaderItem(c - 1, new QTableWidgetItem(FromCp(grid.Cells[0][c])));
@@ -148,7 +136,7 @@ std::string TAstronom::Cell(int row, int column) const {
   return item ? Utf8ToCp1251(item->text().toStdString()) : std::string();
 }
 
-void TAstronom::FormActivate() { RecordActiveWindow(kCodeAstronomicalValues); }
+void TAstronom::FormActivate() { active_.RecordActivated(kCodeAstronomicalValues); }
 
 void TAstronom::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);

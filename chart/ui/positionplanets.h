@@ -11,15 +11,20 @@
 #include "chart/positions.h"
 #include "chart/ui/companionwindows.h"
 
+class CommandStates;
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
+
 class QTableWidget;
 
 class TPositionPlanets : public QWidget, public TCompanionDrawing {
   Q_OBJECT
 
  public:
-  explicit TPositionPlanets(QWidget* parent = nullptr);
+  TPositionPlanets(QWidget* parent, const CommandStates& commands, TChartSessionSignals& session,
+                   ActiveWindow& active);
   ~TPositionPlanets() override;
-  static TPositionPlanets* Instance();
 
   int Mode = 0;  // 0 open (sign glyphs shown), -1 closed
 
@@ -43,15 +48,17 @@ class TPositionPlanets : public QWidget, public TCompanionDrawing {
 
  private:
   QImage picture_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };
 
 class TAstronom : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAstronom(QWidget* parent = nullptr);
+  TAstronom(QWidget* parent, const ProgramText& text, const CommandStates& commands,
+            TChartSessionSignals& session, ActiveWindow& active);
   ~TAstronom() override;
-  static TAstronom* Instance();
 
   // Fills StringGrid1 from the current chart; the chart is left as it was.
   void FillPlanetParameters();
@@ -64,4 +71,9 @@ class TAstronom : public QDialog {
 
  protected:
   void changeEvent(QEvent* event) override;
+
+ private:
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };

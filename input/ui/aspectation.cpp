@@ -9,18 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
-#include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/dialogs.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TAspectation* gAspectation = nullptr;
-TAspects* gAspects = nullptr;
 
 constexpr int kEntryOk = 259;
 constexpr int kEntryCancel = 260;
@@ -68,20 +63,19 @@ QCheckBox* Box(QWidget* parent, const std::string& name, const QString& text = Q
   return box;
 }
 
-QString ObjectName(int object) {
-  const ChartRecord* chart = SessionChart();
+QString ObjectName(const ChartRecord* chart, int object) {
   if (!chart) return QString();
   return QString::fromStdString(Cp1251ToUtf8(chart->ObjectNames[object + 1]));
 }
 
-void OkCancel(QDialog* dialog, QVBoxLayout* layout, MainWindowPort* owner, QPushButton*& ok,
+void OkCancel(QDialog* dialog, QVBoxLayout* layout, const ProgramText& owner, QPushButton*& ok,
               QPushButton*& cancel) {
   auto* row = new QHBoxLayout;
   row->addStretch();
-  ok = new QPushButton(owner->Text(kEntryOk), dialog);
+  ok = new QPushButton(owner.Text(kEntryOk), dialog);
   ok->setObjectName("BitBtn1");
   ok->setDefault(true);
-  cancel = new QPushButton(owner->Text(kEntryCancel), dialog);
+  cancel = new QPushButton(owner.Text(kEntryCancel), dialog);
   cancel->setObjectName("BitBtn2");
   row->addWidget(ok);
   row->addWidget(cancel);
@@ -92,32 +86,30 @@ void OkCancel(QDialog* dialog, QVBoxLayout* layout, MainWindowPort* owner, QPush
 
 // ---- chart objects ------------------------------------------------------------
 
-TAspectation* TAspectation::Instance() { return gAspectation; }
+TAspectation::~TAspectation() = default;
 
-TAspectation::~TAspectation() {
-  if (gAspectation == this) gAspectation = nullptr;
-}
-
-TAspectation::TAspectation(MainWindowPort* owner) : QDialog(WidgetOf(owner)) {
-  gAspectation = this;
+TAspectation::TAspectation(QWidget* parent, const ProgramText& text,
+                           const TChartSessionSignals& session, WindowRequests& requests)
+    : QDialog(parent), text_(text), requests_(requests) {
+  const ProgramText& owner = text;
   setObjectName("Aspectation");
   setModal(true);
-  setWindowTitle(owner->Text(kUiEntryAspectationCaption));
+  setWindowTitle(owner.Text(kUiEntryAspectationCaption));
 
   auto* layout = new QVBoxLayout(this);
   auto* panels = new QHBoxLayout;
   layout->addLayout(panels);
 
   // bodies, lots and points: a name and both boxes a row
-  auto* objects = new QGroupBox(owner->Text(kUiEntryPlanetsPanel), this);
+  auto* objects = new QGroupBox(owner.Text(kUiEntryPlanetsPanel), this);
   objects->setObjectName("Panel1");
   auto* grid = new QGridLayout(objects);
-  grid->addWidget(new QLabel(owner->Text(kUiEntryAspectedColumn), objects), 0, 1);
-  grid->addWidget(new QLabel(owner->Text(kUiEntryDrawnColumn), objects), 0, 2);
+  grid->addWidget(new QLabel(owner.Text(kUiEntryAspectedColumn), objects), 0, 1);
+  grid->addWidget(new QLabel(owner.Text(kUiEntryDrawnColumn), objects), 0, 2);
   int row = 1;
   for (int o = 0; o < kObjects; ++o) {
     if (o >= kFirstCusp && o <= kLastCusp) continue;
-    grid->addWidget(new QLabel(ObjectName(o), objects), row, 0);
+    grid->addWidget(new QLabel(ObjectName(session.Chart(), o), objects), row, 0);
     Aspected[o] = Box(objects, std::string("CheckBox1") + kObjectSuffix[o]);
     Drawn[o] = Box(objects, std::string("CheckBox2") + kObjectSuffix[o]);
     grid->addWidget(Aspected[o], row, 1, Qt::AlignHCenter);
@@ -127,22 +119,22 @@ TAspectation::TAspectation(MainWindowPort* owner) : QDialog(WidgetOf(owner)) {
   panels->addWidget(objects);
 
   // the cusps: an aspected box each, one drawn box for all twelve
-  auto* houses = new QGroupBox(owner->Text(kUiEntryHousesPanel), this);
+  auto* houses = new QGroupBox(owner.Text(kUiEntryHousesPanel), this);
   houses->setObjectName("Panel2");
   auto* cusps = new QGridLayout(houses);
-  cusps->addWidget(new QLabel(owner->Text(kUiEntryAspectedColumn), houses), 0, 1);
+  cusps->addWidget(new QLabel(owner.Text(kUiEntryAspectedColumn), houses), 0, 1);
   for (int o = kFirstCusp; o <= kLastCusp; ++o) {
-    cusps->addWidget(new QLabel(ObjectName(o), houses), o - kFirstCusp + 1, 0);
+    cusps->addWidget(new QLabel(ObjectName(session.Chart(), o), houses), o - kFirstCusp + 1, 0);
     Aspected[o] = Box(houses, std::string("CheckBox1") + kObjectSuffix[o]);
     cusps->addWidget(Aspected[o], o - kFirstCusp + 1, 1, Qt::AlignHCenter);
   }
-  CheckBox2H = Box(houses, "CheckBox2H", owner->Text(kUiEntryDrawnColumn));
+  CheckBox2H = Box(houses, "CheckBox2H", owner.Text(kUiEntryDrawnColumn));
   cusps->addWidget(CheckBox2H, kLastCusp - kFirstCusp + 2, 0, 1, 2);
   cusps->setRowStretch(kLastCusp - kFirstCusp + 3, 1);
   for (int o = kFirstCusp; o <= kLastCusp; ++o) Drawn[o] = CheckBox2H;
   panels->addWidget(houses, 0, Qt::AlignTop);
 
-  OkCancel(this, layout, owner, BitBtn1, BitBtn2);
+  OkCancel(this, layout, text, BitBtn1, BitBtn2);
 
   // the form's defaults, set before any handler is connected
   for (int o = 0; o < kObjects; ++o) {
@@ -188,11 +180,7 @@ void TAspectation::CheckBox1UranClick() {
   if (!AskHigher || !isVisible()) return;
   AskHigher = 0;
   bool higher = false;
-  if (TWarning* warning = TWarning::Instance()) {
-    MainWindowPort* owner = MainWindow();
-    warning->SetMessage(owner ? owner->UiText.Entry(kEntryHigherPlanetsQuestion) : std::string());
-    higher = ExecModal(*warning) == mrOk;
-  }
+  higher = requests_.Confirm(text_.Entry(kEntryHigherPlanetsQuestion));
   const int lastOn = higher ? kLastHigher : kLastSeptenary;
   for (int o = 0; o <= kLastHigher; ++o) {
     Aspected[o]->setChecked(o <= lastOn);
@@ -206,7 +194,7 @@ void TAspectation::CheckBox1UranClick() {
   AskHigher = 1;
 }
 
-void TAspectation::SelectPlanetSet(int item) { SetSignRulerOption(item); }
+void TAspectation::SelectPlanetSet(int item) { emit signRulerSetChosen(item); }
 
 void TAspectation::BitBtn1Click() {
   Accepted = 1;
@@ -220,23 +208,19 @@ void TAspectation::BitBtn2Click() {
 
 // ---- aspect kinds ---------------------------------------------------------------
 
-TAspects* TAspects::Instance() { return gAspects; }
+TAspects::~TAspects() = default;
 
-TAspects::~TAspects() {
-  if (gAspects == this) gAspects = nullptr;
-}
-
-TAspects::TAspects(MainWindowPort* owner) : QDialog(WidgetOf(owner)) {
-  gAspects = this;
+TAspects::TAspects(QWidget* parent, const ProgramText& text) : QDialog(parent) {
+  const ProgramText& owner = text;
   setObjectName("Aspects");
   setModal(true);
-  setWindowTitle(owner->Text(kEntryAspectsCaption));
+  setWindowTitle(owner.Text(kEntryAspectsCaption));
   auto* layout = new QVBoxLayout(this);
   auto* groups = new QHBoxLayout;
   layout->addLayout(groups);
   auto group = [&](int entry, const char* name, int first, int last, QCheckBox*& all,
                    const char* allName) {
-    auto* box = new QGroupBox(owner->Text(entry), this);
+    auto* box = new QGroupBox(owner.Text(entry), this);
     box->setObjectName(name);
     auto* column = new QVBoxLayout(box);
     for (int k = first; k < last; ++k) {
@@ -245,13 +229,13 @@ TAspects::TAspects(MainWindowPort* owner) : QDialog(WidgetOf(owner)) {
       column->addWidget(Kind[k]);
     }
     column->addStretch();
-    all = Box(box, allName, owner->Text(kEntryAll));
+    all = Box(box, allName, owner.Text(kEntryAll));
     column->addWidget(all);
     groups->addWidget(box);
   };
   group(kEntryMajor, "GroupBox1", 0, kMajorKinds, CheckBox1All, "CheckBox1All");
   group(kEntryMinor, "GroupBox2", kMajorKinds, 9, CheckBox2All, "CheckBox2All");
-  OkCancel(this, layout, owner, BitBtn1, BitBtn2);
+  OkCancel(this, layout, text, BitBtn1, BitBtn2);
   setMinimumWidth(TitleFitWidth(*this));
 
   connect(CheckBox1All, &QCheckBox::clicked, this, &TAspects::CheckBox1AllClick);

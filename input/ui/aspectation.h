@@ -10,16 +10,26 @@
 
 class QCheckBox;
 class QPushButton;
-class MainWindowPort;
+class TChartSessionSignals;
+class WindowRequests;
+struct ProgramText;
 
 class TAspectation : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAspectation(MainWindowPort* owner);
+  // Names the chart's objects; asks through requests whether the higher
+  // planets take part.
+  TAspectation(QWidget* parent, const ProgramText& text, const TChartSessionSignals& session,
+               WindowRequests& requests);
   ~TAspectation() override;
-  static TAspectation* Instance();
 
+ signals:
+  // The sign-ruler set the higher planets' answer chose (0 seven planets,
+  // 1 with the higher planets).
+  void signRulerSetChosen(int set);
+
+ public:
   // Boxes by chart object: Aspected[o] is CheckBox1<suffix>, Drawn[o] is
   // CheckBox2<suffix>; the twelve cusps share one drawn box, CheckBox2H.
   QCheckBox* Aspected[36] = {};
@@ -46,15 +56,16 @@ class TAspectation : public QDialog {
   // The calculation parameters' sign-ruler choice: 0 "seven planets", 1
   // "with the higher planets".
   void SelectPlanetSet(int item);
+  const ProgramText& text_;
+  WindowRequests& requests_;
 };
 
 class TAspects : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAspects(MainWindowPort* owner);
+  TAspects(QWidget* parent, const ProgramText& text);
   ~TAspects() override;
-  static TAspects* Instance();
 
   // CheckBox1_0, _60, _90, _120, _180 (major), CheckBox2_30, _150, _45, _135
   // (minor), in the order of the kinds 0..8.

@@ -11,15 +11,13 @@
 
 #include "input/ui/maskedfields.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TEditOrbis* gEditOrbis = nullptr;
 
 constexpr int kEntryOk = 259;
 constexpr int kEntryCancel = 260;
@@ -38,8 +36,6 @@ constexpr int kFactorColumnWidth = 48;
 
 QString FromCp(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 std::string ToCp(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
-
-const ChartRecord* Chart() { return SessionChart(); }
 
 std::string CellText(const QTableWidget* grid, int row, int column) {
   const QTableWidgetItem* item = grid->item(row, column);
@@ -74,18 +70,15 @@ void Refuse(QWidget* parent, const UiStringTable& table, int entry, const std::s
 
 }  // namespace
 
-TEditOrbis* TEditOrbis::Instance() { return gEditOrbis; }
+TEditOrbis::~TEditOrbis() = default;
 
-TEditOrbis::~TEditOrbis() {
-  if (gEditOrbis == this) gEditOrbis = nullptr;
-}
-
-TEditOrbis::TEditOrbis(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner) {
-  gEditOrbis = this;
+TEditOrbis::TEditOrbis(QWidget* parent, const ProgramText& programText,
+                       const CommandStates& commands, TChartSessionSignals& session)
+    : QDialog(parent), text_(programText), session_(session) {
   setObjectName("EditOrbis");
   setModal(true);
-  if (QAction* n141 = owner->Item("N141")) setWindowTitle(n141->text());
-  auto text = [owner](int entry) { return owner->Text(entry); };
+  if (QAction* n141 = commands.Item("N141")) setWindowTitle(n141->text());
+  auto text = [&programText](int entry) { return programText.Text(entry); };
 
   Label1 = new QLabel(text(kEntryOrbsLabel), this);
   Label1->setObjectName("Label1");
@@ -104,7 +97,7 @@ TEditOrbis::TEditOrbis(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_
   KoefAsp->setSelectionMode(QAbstractItemView::ContiguousSelection);
   KoefAsp->verticalHeader()->setDefaultSectionSize(20);
   KoefAsp->setColumnWidth(1, kFactorColumnWidth);
-  if (const ChartRecord* chart = Chart()) {
+  if (const ChartRecord* chart = session_.Chart()) {
     QStringList names;
     for (int o = 0; o < kObjectCount; ++o) names << FromCp(chart->ObjectNames[o + 1]);
     OrbPlanets->setHorizontalHeaderLabels(names);
@@ -164,7 +157,7 @@ TEditOrbis::TEditOrbis(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_
   connect(BitBtn2, &QPushButton::clicked, this, [this] { CloseModal(*this, mrCancel); });
 }
 
-char TEditOrbis::Separator() const { return owner_->DecimalComma ? ',' : '.'; }
+char TEditOrbis::Separator() const { return text_.DecimalComma ? ',' : '.'; }
 
 void TEditOrbis::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -172,7 +165,7 @@ void TEditOrbis::showEvent(QShowEvent* event) {
 }
 
 void TEditOrbis::FormShow() {
-  const ChartRecord* chart = Chart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return;
   shown_ = ShowOrbGrid(*chart, Separator());
   for (int r = 0; r < kObjectCount; ++r)
@@ -198,7 +191,7 @@ void TEditOrbis::ButtonInputClick() {
   const std::string orb = MaskedText(*Input);
   float value = 0;
   if (!ParseOrbCell(orb, value)) {
-    Refuse(this, owner_->UiText, kUiEntryOrbUnreadable, "", orb);
+    Refuse(this, text_.UiText, kUiEntryOrbUnreadable, "", orb);
     return;
   }
   for (const QTableWidgetSelectionRange& range : OrbPlanets->selectedRanges())
@@ -215,7 +208,7 @@ void TEditOrbis::Button1Click() {
   const std::string factor = MaskedText(*MaskEdit1);
   float value = 0;
   if (!ParseFactorCell(factor, value)) {
-    Refuse(this, owner_->UiText, kUiEntryFactorUnreadable, "", factor);
+    Refuse(this, text_.UiText, kUiEntryFactorUnreadable, "", factor);
     return;
   }
   for (const QTableWidgetSelectionRange& range : KoefAsp->selectedRanges())
@@ -225,7 +218,7 @@ void TEditOrbis::Button1Click() {
 // Both grids into the chart record, all or nothing; a cell that cannot be
 // read is named, selected, and the dialog stays open.
 void TEditOrbis::BitBtn1Click() {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart) return;
   const OrbGridRefusal refusal = ApplyOrbGrid(shown_, GridText(), *chart);
   if (refusal.Ok) {
@@ -235,11 +228,11 @@ void TEditOrbis::BitBtn1Click() {
   const ChartRecord& record = *chart;
   if (refusal.InFactor) {
     KoefAsp->setCurrentCell(refusal.Row, 1);
-    Refuse(this, owner_->UiText, kUiEntryFactorUnreadable, record.AspectNames[refusal.Row + 1],
+    Refuse(this, text_.UiText, kUiEntryFactorUnreadable, record.AspectNames[refusal.Row + 1],
            refusal.Text);
   } else {
     OrbPlanets->setCurrentCell(refusal.Column, refusal.Row);
-    Refuse(this, owner_->UiText, kUiEntryOrbUnreadable,
+    Refuse(this, text_.UiText, kUiEntryOrbUnreadable,
            record.ObjectNames[refusal.Row + 1] + " - " + record.ObjectNames[refusal.Column + 1],
            refusal.Text);
   }

@@ -11,15 +11,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
-class MainWindowPort;
+class CommandStates;
+class TChartSessionSignals;
+struct ProgramText;
 
 class TEditOrbis : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEditOrbis(MainWindowPort* owner);
+  TEditOrbis(QWidget* parent, const ProgramText& text, const CommandStates& commands,
+             TChartSessionSignals& session);
   ~TEditOrbis() override;
-  static TEditOrbis* Instance();
 
   // Controls, by their designer names. OrbPlanets: row r, column c holds the
   // orb of objects c and r, their names in the headers. KoefAsp: row k holds
@@ -50,6 +52,7 @@ class TEditOrbis : public QDialog {
  private:
   char Separator() const;
 
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
   OrbGridText shown_;  // the text FormShow put into the grids
 };

@@ -14,7 +14,7 @@
 #include "input/editparses.h"
 #include "input/ui/inputmessages.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
@@ -22,8 +22,6 @@
 #include "platform/text/numbers.h"
 
 namespace {
-
-TEditParses* gEditParses = nullptr;
 
 constexpr int kEntryOk = 259;
 constexpr int kEntryLabel1 = 303;
@@ -42,8 +40,6 @@ constexpr const char* kSignModes[kPartSignModeCount] = {"+", "-", "+/-", "-/+"};
 
 QString FromCp(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
-ChartRecord* Chart() { return SessionChart(); }
-
 QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
   auto* box = new QComboBox(parent);
   box->setObjectName(name);
@@ -53,27 +49,24 @@ QComboBox* List(QWidget* parent, const char* name, const QStringList& items) {
 
 }  // namespace
 
-TEditParses* TEditParses::Instance() { return gEditParses; }
+TEditParses::~TEditParses() = default;
 
-TEditParses::~TEditParses() {
-  if (gEditParses == this) gEditParses = nullptr;
-}
-
-TEditParses::TEditParses(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner) {
-  gEditParses = this;
+TEditParses::TEditParses(QWidget* parent, const ProgramText& programText,
+                         const CommandStates& commands, TChartSessionSignals& session)
+    : QDialog(parent), text_(programText), session_(session) {
   setObjectName("EditParses");
   setModal(true);
-  if (QAction* n140 = owner->Item("N140")) setWindowTitle(n140->text());
-  auto text = [owner](int entry) { return owner->Text(entry); };
-  auto hint = [owner](const int(&entries)[3]) {
-    return owner->Text(entries[0]) + QLatin1Char('\n') + owner->Text(entries[1]) +
-           QLatin1Char('\n') + owner->Text(entries[2]);
+  if (QAction* n140 = commands.Item("N140")) setWindowTitle(n140->text());
+  auto text = [&programText](int entry) { return programText.Text(entry); };
+  auto hint = [&programText](const int(&entries)[3]) {
+    return programText.Text(entries[0]) + QLatin1Char('\n') + programText.Text(entries[1]) +
+           QLatin1Char('\n') + programText.Text(entries[2]);
   };
 
   QStringList points;
-  if (const ChartRecord* chart = Chart())
+  if (const ChartRecord* chart = session_.Chart())
     for (const std::string& name :
-         PartOperandNames(chart->ObjectNames, owner->UiText.Entry(kEntryRuler)))
+         PartOperandNames(chart->ObjectNames, programText.UiText.Entry(kEntryRuler)))
       points << FromCp(name);
   QStringList modes;
   for (const char* mode : kSignModes) modes << QString::fromLatin1(mode);
@@ -154,7 +147,7 @@ void TEditParses::showEvent(QShowEvent* event) {
 
 // The list of parts, the first selected and shown; with none, empty controls.
 void TEditParses::FormShow() {
-  const ChartRecord* chart = Chart();
+  const ChartRecord* chart = session_.Chart();
   ComboBox6->clear();
   if (chart)
     for (int i = 0; i < chart->PartCount; ++i)
@@ -166,7 +159,7 @@ void TEditParses::FormShow() {
 
 // The controls show part k; with no such part they are cleared.
 void TEditParses::ShowPart(int k) {
-  const ChartRecord* chart = Chart();
+  const ChartRecord* chart = session_.Chart();
   PartRecord part;
   if (chart && k >= 0 && k < chart->PartCount) part = chart->ArabicParts[k];
   Edit1->setText(FromCp(part.Name));
@@ -179,7 +172,7 @@ void TEditParses::ShowPart(int k) {
 }
 
 void TEditParses::EnablePartButtons() {
-  const ChartRecord* chart = Chart();
+  const ChartRecord* chart = session_.Chart();
   const int k = ComboBox6->currentIndex();
   const bool selected = chart && k >= 0 && k < chart->PartCount;
   Button2->setEnabled(selected);
@@ -187,10 +180,10 @@ void TEditParses::EnablePartButtons() {
 }
 
 bool TEditParses::PartFromControls(PartRecord& part) {
-  if (RefuseUnwritableText(Edit1->text(), kEntryLabel1, owner_->UiText, this)) return false;
+  if (RefuseUnwritableText(Edit1->text(), kEntryLabel1, text_.UiText, this)) return false;
   // a part is chosen and told apart by its name alone
   if (Edit1->text().trimmed().isEmpty()) {
-    ShowMessage(owner_->UiText.Entry(kUiEntryEmptyName), this);
+    ShowMessage(text_.UiText.Entry(kUiEntryEmptyName), this);
     return false;
   }
   const int sex = RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0;
@@ -206,10 +199,10 @@ void TEditParses::ComboBox6Change(int index) {
 }
 
 bool TEditParses::InsertParse(int n) {
-  ChartRecord* chart = Chart();
+  ChartRecord* chart = session_.Chart();
   if (!chart) return false;
   if (chart->PartCount >= kMaxArabicParts) {
-    ShowMessage(FillEntry(owner_->UiText.Entry(kUiEntryPartsFull), {FormatInt(kMaxArabicParts)}),
+    ShowMessage(FillEntry(text_.UiText.Entry(kUiEntryPartsFull), {FormatInt(kMaxArabicParts)}),
                 this);
     return false;
   }
@@ -226,7 +219,7 @@ void TEditParses::Button1Click() { InsertParse(ComboBox6->currentIndex() + 1); }
 
 // The selected part takes the controls' name, formula and sex.
 void TEditParses::Button3Click() {
-  ChartRecord* chart = Chart();
+  ChartRecord* chart = session_.Chart();
   const int k = ComboBox6->currentIndex();
   PartRecord part;
   if (!chart || k < 0 || k >= chart->PartCount || !PartFromControls(part)) return;
@@ -237,7 +230,7 @@ void TEditParses::Button3Click() {
 
 // Removes the selected part; its successor, or the new last part, is shown.
 void TEditParses::Button2Click() {
-  ChartRecord* chart = Chart();
+  ChartRecord* chart = session_.Chart();
   const int k = ComboBox6->currentIndex();
   if (!chart || RemovePart(*chart, k) != PartEdit::Done) return;
   ComboBox6->removeItem(k);

@@ -12,15 +12,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class MainWindowPort;
+class CommandStates;
+class TChartSessionSignals;
+struct ProgramText;
 
 class TEditParses : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TEditParses(MainWindowPort* owner);
+  TEditParses(QWidget* parent, const ProgramText& text, const CommandStates& commands,
+              TChartSessionSignals& session);
   ~TEditParses() override;
-  static TEditParses* Instance();
 
   // Controls, by their designer names.
   QComboBox* ComboBox1 = nullptr;        // operand A
@@ -64,5 +66,6 @@ class TEditParses : public QDialog {
   bool PartFromControls(PartRecord& part);
   void EnablePartButtons();
 
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
 };

@@ -21,19 +21,14 @@
 #include "input/timezones.h"
 #include "input/ui/inputmessages.h"
 #include "input/ui/maskedfields.h"
-#include "input/ui/towndb.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/finddbfile.h"
-#include "mainwindow/ui/mainwindowport.h"
-#include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TInputDates* gInputDates = nullptr;
 
 // Help topic of the dialog.
 constexpr int kHelpContext = 16;
@@ -74,18 +69,21 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
 
 // ---- the data-input dialog -------------------------------------------------------------
 
-TInputDates* TInputDates::Instance() { return gInputDates; }
-
-TInputDates::TInputDates(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner) {
-  gInputDates = this;
+TInputDates::TInputDates(QWidget* parent, const ProgramText& programText, CommandStates& commands,
+                         TChartSessionSignals& session, WindowRequests& requests)
+    : QDialog(parent),
+      text_(programText),
+      commands_(commands),
+      session_(session),
+      requests_(requests) {
   setObjectName("InputDates");
   setModal(true);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setProperty("HelpContext", kHelpContext);
-  auto text = [owner](int entry) { return owner->Text(entry); };
-  if (QAction* n85 = owner->Item("N85")) setWindowTitle(n85->text());
+  auto text = [&programText](int entry) { return programText.Text(entry); };
+  if (QAction* n85 = commands.Item("N85")) setWindowTitle(n85->text());
 
-  const std::string timeMask = owner->UiText.Entry(kEntryTimeMask);
+  const std::string timeMask = programText.UiText.Entry(kEntryTimeMask);
   Edit1 = new QLineEdit(text(kEntryName), this);
   Edit1->setObjectName("Edit1");
   MaskEdit1 = MaskedField(this, "MaskEdit1", kDayMask, 40);
@@ -195,19 +193,17 @@ TInputDates::TInputDates(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owne
     connect(edit, &QLineEdit::textEdited, Label9, &QLabel::hide);
 }
 
-TInputDates::~TInputDates() {
-  if (gInputDates == this) gInputDates = nullptr;
-}
+TInputDates::~TInputDates() = default;
 
-TimeMarks TInputDates::Marks() const { return TimeMarksOf(owner_->UiText); }
+TimeMarks TInputDates::Marks() const { return TimeMarksOf(text_.UiText); }
 
 void TInputDates::ShowClockReading(ClockReading reading) {
   if (reading == ClockReading::Once) {
     Label9->hide();
     return;
   }
-  Label9->setText(owner_->Text(reading == ClockReading::Skipped ? kUiEntryClockSkipped
-                                                                : kUiEntryClockRepeated));
+  Label9->setText(
+      text_.Text(reading == ClockReading::Skipped ? kUiEntryClockSkipped : kUiEntryClockRepeated));
   Label9->show();
   FitClockNote();
 }
@@ -293,7 +289,7 @@ void TInputDates::FillFromChart(const ChartRecord& c) {
 }
 
 void TInputDates::Execute() {
-  const ChartRecord* chart = SessionChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return;
   FillFromChart(*chart);
   if (ExecModal(*this) == mrOk) ApplyToChart();
@@ -304,17 +300,17 @@ void TInputDates::BitBtn1Click() {
   // the dialog stays open for the user to mend it.
   QString comment = Memo1->toPlainText();
   comment.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  if (RefuseUnwritableText(Edit1->text(), kEntryName, owner_->UiText, this) ||
-      RefuseUnwritableText(Edit2->text(), kEntryPlace, owner_->UiText, this) ||
-      RefuseUnwritableText(comment, kEntryComment, owner_->UiText, this))
+  if (RefuseUnwritableText(Edit1->text(), kEntryName, text_.UiText, this) ||
+      RefuseUnwritableText(Edit2->text(), kEntryPlace, text_.UiText, this) ||
+      RefuseUnwritableText(comment, kEntryComment, text_.UiText, this))
     return;
   DataInputResult result;
   InputRefusal refusal;
   if (!ParseDataInput(Fields(), result, refusal)) {
-    ShowErrorMessage(InputRefusalMessage(refusal, owner_->UiText), this);
+    ShowErrorMessage(InputRefusalMessage(refusal, text_.UiText), this);
     return;
   }
-  owner_->SetCommandEnabled("N18", false);
+  commands_.SetCommandEnabled("N18", false);
   EnteredName = FieldText(*Edit1);
   EnteredPlace = FieldText(*Edit2);
   EnteredComment = Utf8ToCp1251(comment.toStdString());
@@ -323,7 +319,7 @@ void TInputDates::BitBtn1Click() {
 }
 
 void TInputDates::ApplyToChart() {
-  ChartRecord* chart = SessionChart();
+  ChartRecord* chart = session_.Chart();
   if (!chart) return;
   ChartRecord& c = *chart;
   c.ChartComment = EnteredComment;
@@ -334,13 +330,11 @@ void TInputDates::ApplyToChart() {
   c.GeoLongitude = Entered.GeoLongitude;
   c.UniversalTime = c.UndoUniversalTime = Entered.UniversalTime;
   c.TimeZone = Entered.TimeZone;
-  owner_->ResetChartWindowTitle();
   c.ChartName = EnteredName;
   c.PlaceName = EnteredPlace;
-  owner_->ChartReplaced();
-  owner_->ApplyChartTime();
-  owner_->SetPanelText(0, c.ChartName);
-  owner_->SetPanelText(1, c.HouseSystemNames[c.HouseSystem]);
+  // one announcement of the new chart, one recomputation: every window
+  // showing the chart follows it
+  session_.ReplaceChart();
 }
 
 void TInputDates::ComboBox1Click(int index) {
@@ -356,27 +350,22 @@ void TInputDates::ComboBox1Click(int index) {
 TownSearchStatus TInputDates::SearchPlace() {
   ComboBox1->hide();
   const std::string typed = FieldText(*Edit2);
-  LastSearch = SearchTowns(TownsFolder(owner_->ProgramFolder), typed);
+  LastSearch = SearchTowns(TownsFolder(text_.ProgramFolder), typed);
   if (LastSearch.Status == TownSearchStatus::FileError) ShowErrorMessage(LastSearch.Message, this);
   return LastSearch.Status;
 }
 
 void TInputDates::Button1Click() {
   // a name with letters the towns files cannot hold is neither found nor added
-  if (RefuseUnwritableText(Edit2->text(), kEntryPlace, owner_->UiText, this)) return;
+  if (RefuseUnwritableText(Edit2->text(), kEntryPlace, text_.UiText, this)) return;
   const TownSearchStatus status = SearchPlace();
   if (status == TownSearchStatus::NotFound) {
     OfferNewTown(FieldText(*Edit2));
     return;
   }
   if (status != TownSearchStatus::Found) return;
-  TTreeBDTable* grid = TTreeBDTable::Instance();
-  if (grid == nullptr) return;
-  grid->FillTowns(LastSearch.Rows);
-  const bool chosen = ExecModal(*grid) == mrOk;
-  const int row = grid->SelectedRow;
-  grid->ClearGrid();  // the grid goes back empty to the search on disk
-  if (chosen) ApplyTown(row);
+  const int row = requests_.ChooseTown(LastSearch.Rows);
+  if (row >= 0) ApplyTown(row);
 }
 
 bool TInputDates::ApplyTown(int row) {
@@ -390,11 +379,11 @@ bool TInputDates::ApplyTown(int row) {
   LocalDateTime when;
   InputRefusal refusal;
   if (!ParseLocalDateTime(Fields(), when, refusal)) {
-    ShowErrorMessage(InputRefusalMessage(refusal, owner_->UiText), this);
+    ShowErrorMessage(InputRefusalMessage(refusal, text_.UiText), this);
     return false;
   }
   const double moment = LocalMoment(when.Day, when.Month, when.Year, when.LocalHours);
-  const std::string folder = TownsFolder(owner_->ProgramFolder);
+  const std::string folder = TownsFolder(text_.ProgramFolder);
   const TownZone zone = chosen.File == TownFile::Russian
                             ? ZoneOfRegionTownLine(folder, chosen.Line, moment)
                             : ZoneOfForeignTownLine(folder, chosen.Line, moment);
@@ -420,10 +409,6 @@ bool TInputDates::ApplyTown(int row) {
 }
 
 void TInputDates::OfferNewTown(const std::string& name) {
-  TWarning* warning = TWarning::Instance();
-  TTownDB* townDb = TTownDB::Instance();
-  if (!warning || !townDb) return;
-  warning->SetMessage(owner_->UiText.Entry(kEntryAddTownQuestion));
-  if (ExecModal(*warning) != mrOk) return;
-  townDb->AddTown(name);
+  if (!requests_.Confirm(text_.UiText.Entry(kEntryAddTownQuestion))) return;
+  requests_.AddTown(name);
 }

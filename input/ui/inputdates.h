@@ -19,16 +19,23 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class MainWindowPort;
+class CommandStates;
+class TChartSessionSignals;
+class WindowRequests;
+struct ProgramText;
+
 struct ChartRecord;
 
 class TInputDates : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TInputDates(MainWindowPort* owner);
+  // Reads and replaces the chart session's chart; N18 is disabled when a
+  // chart is entered. The towns found, the question whether to add a town
+  // and the new town's dialog are brought up through requests.
+  TInputDates(QWidget* parent, const ProgramText& text, CommandStates& commands,
+              TChartSessionSignals& session, WindowRequests& requests);
   ~TInputDates() override;
-  static TInputDates* Instance();
 
   // Controls, by their designer names.
   QLineEdit* Edit1 = nullptr;             // chart name
@@ -104,5 +111,8 @@ class TInputDates : public QDialog {
   void ShowClockReading(ClockReading reading);
   void FitClockNote();
 
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  CommandStates& commands_;
+  TChartSessionSignals& session_;
+  WindowRequests& requests_;
 };

@@ -24,15 +24,12 @@
 
 #include "input/ui/maskedfields.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
-#include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TParamCalc* gParamCalc = nullptr;
 
 // Language-file entries of the dialog.
 constexpr int kEntryOk = 259;
@@ -113,40 +110,49 @@ QScrollBar* UpDown(QWidget* parent, const char* name, int min, int max, int step
   return bar;
 }
 
-// A shared setting chosen here, told to the windows that observe the session.
-void AnnounceChoice(SessionSetting setting) {
-  if (TChartSessionSignals* session = SessionSignals())
-    emit session->settingsChanged(static_cast<int>(setting));
-}
-
 }  // namespace
 
-TParamCalc* TParamCalc::Instance() { return gParamCalc; }
-
-TParamCalc::TParamCalc(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner) {
-  gParamCalc = this;
+TParamCalc::TParamCalc(QWidget* parent, const ProgramText& text, CommandStates& commands,
+                       TChartSessionSignals& session, WindowRequests& requests)
+    : QDialog(parent),
+      TableFontName(session.Session.Settings.Wheel.TableFontName),
+      text_(text),
+      commands_(commands),
+      session_(session),
+      requests_(requests) {
   setObjectName("ParamCalc");
   setModal(true);
   setMinimumSize(960, 440);
-  if (QAction* n34 = owner->Item("N34")) setWindowTitle(n34->text());
+  if (QAction* n34 = commands.Item("N34")) setWindowTitle(n34->text());
   BuildPages();
   // The session holds the shared choices and the buttons show them: a choice
   // made on a button, by a click or by code, is in the session at once.
-  connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this](int, bool on) {
-    if (ChartSession* session = CurrentSession(); session && on)
-      session->Settings.TermSystem = TermSystem();
+  SessionSettings& settings = session_.Session.Settings;
+  connect(RadioGroup1Items, &QButtonGroup::idToggled, this, [this, &settings](int, bool on) {
+    if (on) settings.TermSystem = TermSystem();
   });
-  connect(RadioGroup2Items, &QButtonGroup::idToggled, this, [this](int, bool on) {
-    if (ChartSession* session = CurrentSession(); session && on)
-      session->Settings.SignRulerSet = SignRulerSet();
+  connect(RadioGroup2Items, &QButtonGroup::idToggled, this, [this, &settings](int, bool on) {
+    if (on) settings.SignRulerSet = SignRulerSet();
   });
-  connect(RadioButton[28], &QRadioButton::toggled, this, [this](bool) {
-    if (ChartSession* session = CurrentSession())
-      session->Settings.AzimuthFromEast = AzimuthFromEast();
+  connect(RadioButton[28], &QRadioButton::toggled, this,
+          [this, &settings](bool) { settings.AzimuthFromEast = AzimuthFromEast(); });
+  connect(RadioButton[12], &QRadioButton::toggled, this, [this, &settings](bool) {
+    settings.Wheel.AmericanDegreeLabels = AmericanDegreeLabels();
   });
+  connect(RadioButton[16], &QRadioButton::toggled, this,
+          [this, &settings](bool) { settings.Wheel.AmericanAspectLines = AmericanAspectLines(); });
+  for (QCheckBox* box : CheckBox)
+    connect(box, &QCheckBox::toggled, this,
+            [this, &settings](bool) { settings.Receptions = Receptions(); });
+  // the chart settings files say the house-ruler method and the saving choice
+  connect(&session_, &TChartSessionSignals::chartSettingsRead, this,
+          [this](const SettingsMenuState& state) {
+            SetHouseRulerMethod(state.HouseRulerMethod);
+            RadioButton[state.Outside.SaveSettings != 0 ? 20 : 21]->setChecked(true);
+          });
 
   // The dialog's files: all must read.
-  const std::string& folder = owner->ProgramFolder;
+  const std::string& folder = text.ProgramFolder;
   ParamFile param;
   ParamFileResult r = ReadParamFile(OptionsFilePath(folder, kParamFileName), param);
   if (!r.Ok) throw PlatformError(Utf8ToCp1251(r.Message));
@@ -165,11 +171,12 @@ TParamCalc::TParamCalc(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_
   RadioGroup1Items->button(rulers.TermSystem)->setChecked(true);
   RadioGroup2Items->button(rulers.SignRulerSet)->setChecked(true);
   for (int k = 0; k < 4; ++k) CheckBox[k]->setChecked(receptions.KindOn[k] != 0);
-  if (ChartSession* session = CurrentSession()) {
-    session->Settings.TermSystem = TermSystem();
-    session->Settings.SignRulerSet = SignRulerSet();
-    session->Settings.AzimuthFromEast = AzimuthFromEast();
-  }
+  settings.TermSystem = TermSystem();
+  settings.SignRulerSet = SignRulerSet();
+  settings.AzimuthFromEast = AzimuthFromEast();
+  settings.Receptions = Receptions();
+  settings.Wheel.AmericanDegreeLabels = AmericanDegreeLabels();
+  settings.Wheel.AmericanAspectLines = AmericanAspectLines();
   for (int list = 0; list < 3; ++list) {
     Topics[list].TopicsName = kTopicListNames[list][0];
     Topics[list].HousesName = kTopicListNames[list][1];
@@ -178,21 +185,18 @@ TParamCalc::TParamCalc(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_
     ReadTopicListFiles(folder, Topics[list]);
     if (!Topics[list].Completed.empty())
       ShowMessage(
-          InterruptedSetCompletedText(owner_->UiText, Topics[list].Completed, folder + "/Options"),
+          InterruptedSetCompletedText(text_.UiText, Topics[list].Completed, folder + "/Options"),
           this);
     FillTopicCombo(list);
   }
 }
 
-TParamCalc::~TParamCalc() {
-  if (gParamCalc == this) gParamCalc = nullptr;
-}
+TParamCalc::~TParamCalc() = default;
 
-TimeMarks TParamCalc::Marks() const { return TimeMarksOf(owner_->UiText); }
+TimeMarks TParamCalc::Marks() const { return TimeMarksOf(text_.UiText); }
 
 DefaultPlace& TParamCalc::Place() {
-  ChartSession* session = CurrentSession();
-  if (SessionChart()) return session->Outside.Place;
+  if (session_.Chart()) return session_.Session.Outside.Place;
   return ownPlace_;
 }
 
@@ -235,7 +239,7 @@ void TParamCalc::BuildPages() {
   ConnectHandlers();
 }
 
-QString TParamCalc::EntryText(int entry) const { return owner_->Text(entry); }
+QString TParamCalc::EntryText(int entry) const { return text_.Text(entry); }
 
 // The radio buttons of every page, made before the pages that hold them:
 // their captions and the pairs that exclude each other.
@@ -262,7 +266,7 @@ void TParamCalc::BuildRadioButtons() {
 void TParamCalc::BuildDefaultPlacePage(QWidget* page) {
   MaskEdit5 = MaskedField(page, "MaskEdit5", kLatitudeMask, 96);
   MaskEdit6 = MaskedField(page, "MaskEdit6", kLongitudeMask, 96);
-  MaskEdit7 = MaskedField(page, "MaskEdit7", owner_->UiText.Entry(kEntryTimeMask), 96);
+  MaskEdit7 = MaskedField(page, "MaskEdit7", text_.UiText.Entry(kEntryTimeMask), 96);
   SetFieldText(*MaskEdit5, "55:45:00");
   SetFieldText(*MaskEdit6, "037:35:00");
   SetFieldText(*MaskEdit7, Cp("03ч00м00с"));
@@ -585,20 +589,21 @@ void TParamCalc::showEvent(QShowEvent* event) {
 }
 
 void TParamCalc::FormShow() {
-  const std::string& folder = owner_->ProgramFolder;
+  const std::string& folder = text_.ProgramFolder;
   std::string databaseFolder;
   ReadDatabaseFolderFile(OptionsFilePath(folder, kDatabaseFolderFileName), databaseFolder);
   DatabaseFolder = databaseFolder.empty() ? folder : databaseFolder;
   ShowDirectory(QString::fromStdString(DatabaseFolder));
 
-  if (const ChartRecord* chart = SessionChart()) {
+  if (const ChartRecord* chart = session_.Chart()) {
     Edit2->setText(FromCp(ShortNumberText(chart->OrbScale[2])));
     UpDown1->setValue(static_cast<int>(std::lround(chart->OrbScale[2] * 10)));
     SetHouseRulerMethod(chart->HouseRulerMethod);
   }
   Edit3->setText(FromCp(ShortNumberText(DoubleChartOrbFactor) + kDegree));
-  (owner_->SaveSettingsDuringWork ? RadioButton[20] : RadioButton[21])->setChecked(true);
-  Button3->setEnabled(owner_->SaveSettingsDuringWork == 0);
+  const std::uint8_t saveDuringWork = session_.Session.Outside.SaveSettings;
+  (saveDuringWork ? RadioButton[20] : RadioButton[21])->setChecked(true);
+  Button3->setEnabled(saveDuringWork == 0);
 
   const DefaultPlaceFields f = FieldsOfDefaultPlace(Place(), Marks());
   SetFieldText(*MaskEdit7, f.ZoneText);
@@ -615,7 +620,7 @@ bool TParamCalc::BitBtn1Click() {
   if (!ParseOrbScaleText(Utf8ToCp1251(Edit2->text().toStdString()), orbScale) ||
       !ParseOrbScaleText(WithoutDegreeSign(Utf8ToCp1251(Edit3->text().toStdString())),
                          doubleFactor)) {
-    ShowMessage(owner_->UiText.Entry(kUiEntryOrbScaleRefused) + " " + FieldText(*Edit2) + " / " +
+    ShowMessage(text_.UiText.Entry(kUiEntryOrbScaleRefused) + " " + FieldText(*Edit2) + " / " +
                     FieldText(*Edit3),
                 this);
     return false;
@@ -632,13 +637,13 @@ bool TParamCalc::BitBtn1Click() {
   if (!ParseDefaultPlace(f, place, message)) throw PlatformError(message);
 
   DatabaseFolder = EditDirectoryDefault->text().toStdString();
-  if (ChartRecord* chart = SessionChart()) {
+  if (ChartRecord* chart = session_.Chart()) {
     chart->OrbScale[1] = 1.0f / orbScale;
     chart->OrbScale[2] = orbScale;
   }
   DoubleChartOrbFactor = doubleFactor;
   Place() = place;
-  owner_->RedrawChart();
+  session_.ChangeView();
   return true;
 }
 
@@ -651,7 +656,7 @@ void TParamCalc::done(int result) {
 // too, so the table font and the wheel's switches chosen here are there at
 // the next start.
 void TParamCalc::FormClose() {
-  const std::string& folder = owner_->ProgramFolder;
+  const std::string& folder = text_.ProgramFolder;
   RulersChoice rulers{TermSystem(), SignRulerSet()};
   ReceptionChoice receptions;
   for (int k = 0; k < 4; ++k) receptions.KindOn[k] = CheckBox[k]->isChecked() ? 1 : 0;
@@ -677,40 +682,42 @@ void TParamCalc::FormClose() {
 // The windows concerned observe the session's settingsChanged.
 
 void TParamCalc::HouseRulerClick(int method) {
-  if (ChartRecord* chart = SessionChart()) chart->HouseRulerMethod = method;
+  if (ChartRecord* chart = session_.Chart()) chart->HouseRulerMethod = method;
   // the house rulers and the Arabic parts that count from them follow
-  owner_->RecalcChart();
-  AnnounceChoice(SessionSetting::HouseRulerMethod);
+  session_.Recompute();
+  session_.AnnounceSetting(SessionSetting::HouseRulerMethod);
 }
 
 // The receptions are searched by the recomputation: a kind switched on or
 // off is in the chart at once, and on the wheel at its next drawing.
-void TParamCalc::CheckBoxClick() { owner_->RecalcChart(); }
+void TParamCalc::CheckBoxClick() {
+  session_.Session.Settings.Receptions = Receptions();
+  session_.Recompute();
+}
 
-void TParamCalc::RadioGroup1Click() { AnnounceChoice(SessionSetting::TermSystem); }
+void TParamCalc::RadioGroup1Click() { session_.AnnounceSetting(SessionSetting::TermSystem); }
 
 void TParamCalc::RadioGroup2Click() {
-  AnnounceChoice(SessionSetting::SignRulerSet);
-  ChartRecord* chart = SessionChart();
-  QAction* n43 = owner_->Item("N43");
+  session_.AnnounceSetting(SessionSetting::SignRulerSet);
+  ChartRecord* chart = session_.Chart();
+  QAction* n43 = commands_.Item("N43");
   if (chart && n43 && n43->isVisible()) {
     // the higher planets take part in the aspects with their rulership
     if (SignRulerSet() == 1)
       for (int o = 7; o <= 11; ++o) chart->ObjectAspected[o] = 1;
     else
       for (int o = 7; o <= 13; ++o) chart->ObjectAspected[o] = 0;
-    owner_->RecalcChart();
-    owner_->RedrawChart();
+    session_.Recompute();
   }
 }
 
 void TParamCalc::RadioButton20Click() {
-  owner_->SaveSettingsDuringWork = 1;
+  session_.Session.Outside.SaveSettings = 1;
   Button3->setEnabled(false);
 }
 
 void TParamCalc::RadioButton21Click() {
-  owner_->SaveSettingsDuringWork = 0;
+  session_.Session.Outside.SaveSettings = 0;
   Button3->setEnabled(true);
 }
 
@@ -728,7 +735,7 @@ void TParamCalc::Button1Click() {
   if (!index.isValid()) return;
   const std::string chosen = folders_->filePath(index).toStdString();
   const ParamFileResult r = WriteDatabaseFolderFile(
-      OptionsFilePath(owner_->ProgramFolder, kDatabaseFolderFileName), chosen);
+      OptionsFilePath(text_.ProgramFolder, kDatabaseFolderFileName), chosen);
   if (!r.Ok) throw PlatformError(Utf8ToCp1251(r.Message));
   EditDirectoryDefault->setText(QString::fromStdString(chosen));
 }
@@ -753,19 +760,14 @@ void TParamCalc::UpDown2Click(int) {
 
 void TParamCalc::Button3Click() {
   if (!RestoreFactory()) return;
-  if (TWarning* warning = TWarning::Instance()) {
-    warning->SetMessage(owner_->UiText.Entry(kEntryRestoreDone));
-    ExecModal(*warning);
-  } else {
-    ShowMessage(owner_->UiText.Entry(kEntryRestoreDone), this);
-  }
+  requests_.Confirm(text_.UiText.Entry(kEntryRestoreDone));
 }
 
 bool TParamCalc::RestoreFactory() {
-  const std::string& folder = owner_->ProgramFolder;
+  const std::string& folder = text_.ProgramFolder;
   const FactoryRestoreResult restore = RestoreFactorySettings(folder);
   if (!restore.Ok) {
-    ShowMessage(owner_->UiText.Entry(kUiEntryRestoreRefused) + " " + Utf8ToCp1251(restore.Detail),
+    ShowMessage(text_.UiText.Entry(kUiEntryRestoreRefused) + " " + Utf8ToCp1251(restore.Detail),
                 this);
     return false;
   }
@@ -774,11 +776,10 @@ bool TParamCalc::RestoreFactory() {
   ParamFileResult r = ReadParamFile(OptionsFilePath(folder, kParamFileName), param);
   if (!r.Ok) throw PlatformError(Utf8ToCp1251(r.Message));
   ApplyParamFile(param);
-  if (SessionChart()) {
-    SettingsReadResult chartRead = owner_->ReloadChartSettings();
+  if (session_.Chart()) {
+    SettingsReadResult chartRead = session_.ReloadChartSettings(folder);
     if (!chartRead.Ok) throw PlatformError(Utf8ToCp1251(chartRead.Message));
-    owner_->RecalcChart();
-    owner_->RedrawChart();
+    session_.Recompute();
   }
   FormShow();
   return true;
@@ -791,14 +792,14 @@ void TParamCalc::TopicAddClick(int list) {
   const int refusal =
       CheckNewTopic(FieldText(*TopicEdit[list]), MaskedText(*TopicHouse[list]), house);
   if (refusal != 0) {
-    ShowMessage(owner_->UiText.Entry(refusal), this);
+    ShowMessage(text_.UiText.Entry(refusal), this);
     return;
   }
   // a list that did not read is not written over with what is left of it
   if (!Topics[list].Read) throw PlatformError(Utf8ToCp1251(Topics[list].ReadMessage));
   TopicListFiles changed = Topics[list];
   AddTopic(changed, FieldText(*TopicEdit[list]), house);
-  const ParamFileResult r = SaveTopicListFiles(owner_->ProgramFolder, changed);
+  const ParamFileResult r = SaveTopicListFiles(text_.ProgramFolder, changed);
   if (!r.Ok) throw PlatformError(Utf8ToCp1251(r.Message));
   Topics[list] = std::move(changed);
   FillTopicCombo(list);
@@ -810,17 +811,13 @@ void TParamCalc::TopicDeleteClick(int list) {
   if (index < 0) return;  // nothing chosen: nothing to delete
   if (!Topics[list].Read) throw PlatformError(Utf8ToCp1251(Topics[list].ReadMessage));
   if (list == 0 && index == 0) {
-    ShowMessage(owner_->UiText.Entry(kEntryTopicFirstKept), this);
+    ShowMessage(text_.UiText.Entry(kEntryTopicFirstKept), this);
     return;
   }
-  TWarning* warning = TWarning::Instance();
-  if (warning) {
-    warning->SetMessage(owner_->UiText.Entry(kEntryTopicDeleteAsk));
-    if (ExecModal(*warning) != mrOk) return;
-  }
+  if (!requests_.Confirm(text_.UiText.Entry(kEntryTopicDeleteAsk))) return;
   TopicListFiles changed = Topics[list];
   if (!RemoveTopic(changed, index)) return;
-  const ParamFileResult r = SaveTopicListFiles(owner_->ProgramFolder, changed);
+  const ParamFileResult r = SaveTopicListFiles(text_.ProgramFolder, changed);
   if (!r.Ok) throw PlatformError(Utf8ToCp1251(r.Message));
   Topics[list] = std::move(changed);
   FillTopicCombo(list);
@@ -829,4 +826,4 @@ void TParamCalc::TopicDeleteClick(int list) {
 
 // The house-choice window of the list reads the saved lists again and starts
 // from their first entries.
-void TParamCalc::ReloadHouseWindowLists(int list) { owner_->ReloadTopicLists(list); }
+void TParamCalc::ReloadHouseWindowLists(int list) { emit topicListsChanged(list); }

@@ -34,7 +34,10 @@ class QScrollBar;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
-class MainWindowPort;
+class CommandStates;
+class TChartSessionSignals;
+class WindowRequests;
+struct ProgramText;
 
 class TParamCalc : public QDialog {
   Q_OBJECT
@@ -44,15 +47,17 @@ class TParamCalc : public QDialog {
   // PlatformError naming the file (and line) when one is missing or
   // malformed. The topic lists are read too; a list that cannot be read
   // leaves its combo box empty.
-  explicit TParamCalc(MainWindowPort* owner);
+  // Its choices are the chart session's settings; it asks its questions
+  // through requests and reads the N34 and N43 items.
+  TParamCalc(QWidget* parent, const ProgramText& text, CommandStates& commands,
+             TChartSessionSignals& session, WindowRequests& requests);
   ~TParamCalc() override;
-  static TParamCalc* Instance();
 
   // Fields.
   float DoubleChartOrbFactor = 0.25f;  // kept factor of the double charts (Edit3)
-  std::string TableFontName;           // code page 1251, font of tables and text windows
-  std::string DatabaseFolder;          // UTF-8 path of the chart databases
-  std::uint8_t ParamFlag976 = 0;       // kept flag of PRC1.opt
+  std::string& TableFontName;     // code page 1251, font of tables and text windows (session's)
+  std::string DatabaseFolder;     // UTF-8 path of the chart databases
+  std::uint8_t ParamFlag976 = 0;  // kept flag of PRC1.opt
 
   // The default place of a new chart: the chart window's, which the chart
   // settings files hold (before the chart window exists, the dialog's own).
@@ -130,6 +135,11 @@ class TParamCalc : public QDialog {
   // are written.
   void done(int result) override;
 
+ signals:
+  // A topic list was saved: the house-choice window of list `list` (0, 1
+  // the querent's, 2 the quesited's) reads it again.
+  void topicListsChanged(int list);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -155,7 +165,10 @@ class TParamCalc : public QDialog {
   void ShowDirectory(const QString& folder);
   TimeMarks Marks() const;
 
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  CommandStates& commands_;
+  TChartSessionSignals& session_;
+  WindowRequests& requests_;
   DefaultPlace ownPlace_;
   QFileSystemModel* folders_ = nullptr;
 };

@@ -12,15 +12,13 @@
 #include "input/timezones.h"
 #include "input/ui/inputmessages.h"
 #include "input/ui/maskedfields.h"
-#include "mainwindow/ui/mainwindowport.h"
 #include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TTownDB* gTownDb = nullptr;
 
 // Language-file entries of the dialog.
 constexpr int kEntryAdd = 308;
@@ -48,14 +46,12 @@ QRadioButton* Radio(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-TTownDB* TTownDB::Instance() { return gTownDb; }
-
-TTownDB::TTownDB(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner) {
-  gTownDb = this;
+TTownDB::TTownDB(QWidget* parent, const ProgramText& programText, TWarning* warning)
+    : QDialog(parent), text_(programText), warning_(warning) {
   setObjectName("TownDB");
   setModal(true);
   setWindowFlag(Qt::WindowStaysOnTopHint);
-  auto text = [owner](int entry) { return owner->Text(entry); };
+  auto text = [&programText](int entry) { return programText.Text(entry); };
   setWindowTitle(text(kEntryCaption));
 
   Edit1 = new QLineEdit(this);
@@ -70,7 +66,7 @@ TTownDB::TTownDB(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner
   SetEditMask(*MaskEdit2, kLongitudeMask);
   MaskEdit3 = new QLineEdit(this);
   MaskEdit3->setObjectName("MaskEdit3");
-  SetEditMask(*MaskEdit3, owner->UiText.Entry(kEntryZoneMask));
+  SetEditMask(*MaskEdit3, programText.UiText.Entry(kEntryZoneMask));
   RadioButton1 = Radio(this, "RadioButton1", text(kEntryNorth));
   RadioButton2 = Radio(this, "RadioButton2", text(kEntrySouth));
   RadioButton3 = Radio(this, "RadioButton3", text(kEntryEast));
@@ -134,14 +130,12 @@ TTownDB::TTownDB(MainWindowPort* owner) : QDialog(WidgetOf(owner)), owner_(owner
           Guarded([this] { ComboBox1Change(ComboBox1->currentIndex()); }, this));
 }
 
-TTownDB::~TTownDB() {
-  if (gTownDb == this) gTownDb = nullptr;
-}
+TTownDB::~TTownDB() = default;
 
 void TTownDB::Prepare(const std::string& typedName) {
   SetFieldText(*Edit1, typedName);
   ComboBox1->setCurrentIndex(-1);
-  Label9->setText(owner_->Text(kEntryZoneName));
+  Label9->setText(text_.Text(kEntryZoneName));
 }
 
 void TTownDB::ComboBox1Change(int index) {
@@ -151,7 +145,7 @@ void TTownDB::ComboBox1Change(int index) {
   Label9->setText(QString::fromLatin1(entry.LongName));
   (field.West ? RadioButton4 : RadioButton3)->setChecked(true);
   SetFieldText(*MaskEdit3,
-               ZoneHoursMinutesText(field.Hours, field.Minutes, TimeMarksOf(owner_->UiText)));
+               ZoneHoursMinutesText(field.Hours, field.Minutes, TimeMarksOf(text_.UiText)));
 }
 
 NewTownFields TTownDB::Fields() const {
@@ -174,17 +168,17 @@ NewTownLine TTownDB::BuildLine() const {
   if (!ReadNewTownFields(Fields(), town, refusal)) {
     NewTownLine refused;
     refused.Status = NewTownStatus::Refused;
-    refused.Message = InputRefusalMessage(refusal, owner_->UiText);
+    refused.Message = InputRefusalMessage(refusal, text_.UiText);
     return refused;
   }
   NewTownLine built = BuildUserTownLine(town);
   if (built.Status != NewTownStatus::Ok)
-    built.Message = NewTownRefusalMessage(built, town, owner_->UiText);
+    built.Message = NewTownRefusalMessage(built, town, text_.UiText);
   return built;
 }
 
 bool TTownDB::SaveLine(const std::string& line) {
-  const AddTownResult added = AddUserTown(TownsFolder(owner_->ProgramFolder), line);
+  const AddTownResult added = AddUserTown(TownsFolder(text_.ProgramFolder), line);
   if (!added.Ok) ShowErrorMessage(added.Message, this);
   return added.Ok;
 }
@@ -195,8 +189,8 @@ void TTownDB::AddTown(const std::string& typedName) {
     if (ExecModal(*this) != mrOk) return;
     // Letters the towns file cannot hold are refused before the line is
     // built: the user retypes them.
-    if (RefuseUnwritableText(Edit1->text(), kEntryTownLabel, owner_->UiText, this) ||
-        RefuseUnwritableText(Edit2->text(), kEntryCountryLabel, owner_->UiText, this))
+    if (RefuseUnwritableText(Edit1->text(), kEntryTownLabel, text_.UiText, this) ||
+        RefuseUnwritableText(Edit2->text(), kEntryCountryLabel, text_.UiText, this))
       continue;
     const NewTownLine built = BuildLine();
     if (built.Status == NewTownStatus::NameTooLong) {
@@ -207,11 +201,11 @@ void TTownDB::AddTown(const std::string& typedName) {
       ShowErrorMessage(built.Message, this);
       continue;  // back to the dialog to mend the field
     }
-    TWarning* warning = TWarning::Instance();
+    TWarning* warning = warning_;
     if (warning) {
       // The confirmation carries the caption of a new record and the line.
       const QString caption = warning->windowTitle();
-      warning->setWindowTitle(owner_->Text(kEntryNewTownCaption));
+      warning->setWindowTitle(text_.Text(kEntryNewTownCaption));
       warning->SetMessage(NewTownConfirmation(built.Line));
       const ModalResult answer = ExecModal(*warning);
       warning->setWindowTitle(caption);

@@ -13,15 +13,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class MainWindowPort;
+class TWarning;
+struct ProgramText;
 
 class TTownDB : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TTownDB(MainWindowPort* owner);
+  // Adds the towns under the program folder, asking in the confirmation
+  // dialog.
+  TTownDB(QWidget* parent, const ProgramText& text, TWarning* warning);
   ~TTownDB() override;
-  static TTownDB* Instance();
 
   QLineEdit* Edit1 = nullptr;            // town name, at most 20 characters
   QLineEdit* Edit2 = nullptr;            // country, at most 20 characters
@@ -59,5 +61,6 @@ class TTownDB : public QDialog {
   void ComboBox1Change(int index);
 
  private:
-  MainWindowPort* owner_;
+  const ProgramText& text_;
+  TWarning* warning_;
 };

@@ -10,7 +10,7 @@
 
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/dialogs.h"
@@ -19,21 +19,18 @@
 
 namespace {
 
-TAffeticnew* gAffeticnew = nullptr;
-
 constexpr int kEntryCaption = 78;  // "Достоинства планет"
 constexpr int kClientWidth = 781;  // pixels
 constexpr int kClientHeight = 398;
 
-std::string TableFont() {
-  const MainWindowPort* form = MainWindow();
-  const std::string* name = form ? form->TableFontName() : nullptr;
-  return name && !name->empty() ? *name : std::string("Arial");
+std::string TableFont(const ChartSession& session) {
+  const std::string& name = session.Settings.Wheel.TableFontName;
+  return !name.empty() ? name : std::string("Arial");
 }
 
 }  // namespace
 
-std::string DignityFileMessage(const DignityFileResult& r) {
+std::string DignityFileMessage(const DignityFileResult& r, const ProgramText& text_) {
   const std::string path = Utf8ToCp1251(r.Path);
   const std::string line = std::to_string(r.Line);
   switch (r.Fault) {
@@ -42,13 +39,13 @@ std::string DignityFileMessage(const DignityFileResult& r) {
     case DignityFileFault::kUnreadable:
       return Utf8ToCp1251(r.Detail);  // the platform's message names the path
     case DignityFileFault::kTooFewLines:
-      return FillEntry(JudgementEntry(kUiEntryDignityTooShort), {path, line});
+      return FillEntry(text_.Entry(kUiEntryDignityTooShort), {path, line});
     case DignityFileFault::kNotANumber:
-      return FillEntry(JudgementEntry(kUiEntryDignityNotANumber), {path, line, r.Detail});
+      return FillEntry(text_.Entry(kUiEntryDignityNotANumber), {path, line, r.Detail});
     case DignityFileFault::kNotABody:
-      return FillEntry(JudgementEntry(kUiEntryDignityNotABody), {path, line, r.Detail});
+      return FillEntry(text_.Entry(kUiEntryDignityNotABody), {path, line, r.Detail});
     case DignityFileFault::kTermEnds:
-      return FillEntry(JudgementEntry(kUiEntryDignityTermEnds), {path, line});
+      return FillEntry(text_.Entry(kUiEntryDignityTermEnds), {path, line});
   }
   return {};
 }
@@ -73,10 +70,16 @@ void TStringGridView::paintEvent(QPaintEvent*) {
 
 // ---- TAffeticnew ----------------------------------------------------------------
 
-TAffeticnew::TAffeticnew(QWidget* parent) : QDialog(parent), Tables(RequiredSession().Tables) {
-  gAffeticnew = this;
+TAffeticnew::TAffeticnew(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                         ActiveWindow& active)
+    : QDialog(parent),
+      TCompanionDrawing(session.Session),
+      Tables(session.Session.Tables),
+      text_(text),
+      session_(session),
+      active_(active) {
   setObjectName("Affeticnew");
-  setWindowTitle(JudgementText(kEntryCaption));
+  setWindowTitle(text_.Text(kEntryCaption));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
   setModal(false);
@@ -108,14 +111,14 @@ TAffeticnew::TAffeticnew(QWidget* parent) : QDialog(parent), Tables(RequiredSess
     view.Picture = QImage(view.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     TQtCanvas canvas(&view.Picture);
     DrawDignityGrid(view.Cells, canvas, view.Picture.width(), view.Picture.height(), kColorModeFull,
-                    TableFont());
+                    TableFont(session_.Session));
     canvas.EndPaint();
     view.update();
   };
   PageControl1->setCurrentIndex(0);
   layout->addWidget(PageControl1, 1);
   auto* buttons = new QHBoxLayout;
-  BitBtn1 = JudgementButton(this, "BitBtn1", kEntryCloseButton);
+  BitBtn1 = JudgementButton(this, "BitBtn1", text_, kEntryCloseButton);
   buttons->addStretch();
   buttons->addWidget(BitBtn1);
   buttons->addStretch();
@@ -124,16 +127,16 @@ TAffeticnew::TAffeticnew(QWidget* parent) : QDialog(parent), Tables(RequiredSess
   resize(kClientWidth, kClientHeight);
 
   // the dignity tables, read once
-  MainWindowPort* form = MainWindow();
-  const DignityFileResult read =
-      LoadDignityTables(form ? form->ProgramFolder : std::string("."), Tables);
-  if (!read.Ok) throw PlatformError(DignityFileMessage(read));
-  RequiredSession().TablesLoaded = true;
+  const DignityFileResult read = LoadDignityTables(text_.ProgramFolder, Tables);
+  if (!read.Ok) throw PlatformError(DignityFileMessage(read, text_));
+  session_.Session.TablesLoaded = true;
   // the scores follow every recomputation of the chart, and while the
   // window is open every choice of the term system or the sign rulers
-  TChartSessionSignals* session = SessionSignals();
-  connect(session, &TChartSessionSignals::chartChanged, this, [this] { CalcDignities(); });
-  connect(session, &TChartSessionSignals::settingsChanged, this, [this](int setting) {
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] {
+    ++ChartUpdates;
+    CalcDignities();
+  });
+  connect(&session_, &TChartSessionSignals::settingsChanged, this, [this](int setting) {
     const auto chosen = static_cast<SessionSetting>(setting);
     const bool followed =
         chosen == SessionSetting::TermSystem || chosen == SessionSetting::SignRulerSet;
@@ -143,17 +146,11 @@ TAffeticnew::TAffeticnew(QWidget* parent) : QDialog(parent), Tables(RequiredSess
   // copying the dignities window exports nothing, as for the other tables
 }
 
-TAffeticnew::~TAffeticnew() {
-  if (gAffeticnew == this) gAffeticnew = nullptr;
-  if (ChartSession* session = CurrentSession()) session->TablesLoaded = false;
-}
-
-TAffeticnew* TAffeticnew::Instance() { return gAffeticnew; }
+TAffeticnew::~TAffeticnew() { session_.Session.TablesLoaded = false; }
 
 void TAffeticnew::CalcDignities() {
-  ChartSession* session = CurrentSession();
-  if (!session || !session->ChartReady) return;
-  const DignityResult& result = ComputeDignities(*session, JudgementUiText());
+  if (!session_.Chart()) return;
+  const DignityResult& result = ComputeDignities(session_.Session, text_.UiText.Entries);
   Scores = result.Scores;
   StringGrid1->Cells = result.Classic;
   StringGrid2->Cells = result.Second;
@@ -163,19 +160,12 @@ void TAffeticnew::CalcDignities() {
   }
 }
 
-DignityGrid CurrentDignities() {
-  TAffeticnew* window = TAffeticnew::Instance();
-  if (!window) return {};
-  window->CalcDignities();
-  return window->StringGrid1->Cells;
-}
-
 void TAffeticnew::DrawDignities() {
   TStringGridView& view = *StringGrid1;
   DrawOntoTarget(view, view.Picture,
                  [this](const ChartRecord&, TCanvas& canvas, const CompanionPicture& picture) {
                    DrawDignityGrid(StringGrid1->Cells, canvas, picture.Width, picture.Height,
-                                   picture.ColorMode, TableFont());
+                                   picture.ColorMode, TableFont(session_.Session));
                  });
 }
 
@@ -186,7 +176,7 @@ void TAffeticnew::showEvent(QShowEvent* event) {
 
 void TAffeticnew::FormShow() { CalcDignities(); }
 
-void TAffeticnew::FormActivate() { RecordActiveWindow(kCodeDignities); }
+void TAffeticnew::FormActivate() { active_.RecordActivated(kCodeDignities); }
 
 void TAffeticnew::BitBtn1Click() { close(); }
 

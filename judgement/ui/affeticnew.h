@@ -17,6 +17,9 @@
 
 class QPushButton;
 class QTabWidget;
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
 
 // A grid of text cells painted from its cells.
 class TStringGridView : public QWidget {
@@ -41,12 +44,12 @@ class TAffeticnew : public QDialog, public TCompanionDrawing {
   Q_OBJECT
 
  public:
-  // Loads the dignity files under the main window's program folder
+  // Loads the dignity files under the program folder
   // (Options/...); throws PlatformError with the language file's message
   // naming the file and the line when one is missing or damaged.
-  explicit TAffeticnew(QWidget* parent = nullptr);
+  TAffeticnew(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+              ActiveWindow& active);
   ~TAffeticnew() override;
-  static TAffeticnew* Instance();
 
   // Scores the current chart with the session's term system and sign rulers
   // and fills both grids. Runs at every recomputation of the chart, and while
@@ -63,6 +66,7 @@ class TAffeticnew : public QDialog, public TCompanionDrawing {
 
   DignityTables& Tables;  // the chart session's terms, faces, degree lords, as loaded
   DignityScores Scores;   // of the last computation
+  int ChartUpdates = 0;   // recomputations of the chart this window followed
 
   QTabWidget* PageControl1 = nullptr;  // tabs hidden, the first page active
   QWidget* TabSheet1 = nullptr;        // "Классическая"
@@ -74,11 +78,12 @@ class TAffeticnew : public QDialog, public TCompanionDrawing {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+
+ private:
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };
 
 // The message of a refused dignity file, from the language file.
-std::string DignityFileMessage(const DignityFileResult& result);
-
-// The first grid of the current chart as the dignities window computes it
-// (CalcDignities runs); empty before that window exists.
-DignityGrid CurrentDignities();
+std::string DignityFileMessage(const DignityFileResult& result, const ProgramText& text);

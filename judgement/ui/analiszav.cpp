@@ -11,17 +11,14 @@
 #include <algorithm>
 
 #include "judgement/questionhouses.h"
-#include "judgement/ui/affeticnew.h"
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TAnalisZav* gAnalisZav = nullptr;
 
 constexpr int kEntryCaption = 534;  // caption of N53
 
@@ -49,33 +46,47 @@ std::vector<SkippedPair>& CompletionSkippedPairs() {
   return skipped;
 }
 
-void RunCompletionAnalysis() {
-  const ChartRecord* chart = CurrentChart();
+void TAnalisZav::RunCompletionAnalysis() {
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return;
-  CompletionEvents().clear();
-  CompletionSkippedPairs().clear();
-  CompletionRun run;
-  {
-    BusyCursor busy;
-    run = RunCompletion(RequiredSession(), JudgementUiText(), ChartSearch());
-  }
-  CompletionEvents() = CompletionEventLines(run.Events);
-  CompletionSkippedPairs() = run.Skipped;
+  const CompletionRun& run = TakeCompletionRun();
   if (run.Events.empty()) {
-    std::string message = JudgementEntry(kEntryNothingFound);
+    std::string message = text_.Entry(kEntryNothingFound);
     for (const SkippedPair& pair : run.Skipped)
-      message += "\n" + SkippedLine(*chart, pair, JudgementUiText());
+      message += "\n" + SkippedLine(*chart, pair, text_.UiText.Entries);
     ShowMessage(message);
     return;
   }
-  if (TAnalisZav* results = TAnalisZav::Instance())
-    PresentToolWindow(*results, [results] { results->FormShow(); });
+  PresentToolWindow(*this, [this] { FormShow(); });
 }
 
-TAnalisZav::TAnalisZav(QWidget* parent) : QWidget(parent) {
-  gAnalisZav = this;
+const CompletionRun& TAnalisZav::TakeCompletionRun() {
+  CompletionEvents().clear();
+  CompletionSkippedPairs().clear();
+  {
+    BusyCursor busy;
+    RunCompletion(session_.Session, text_.UiText.Entries, ChartSearch(session_));
+  }
+  const CompletionRun& run = session_.Session.Completion;
+  CompletionEvents() = CompletionEventLines(run.Events);
+  CompletionSkippedPairs() = run.Skipped;
+  return run;
+}
+
+void TAnalisZav::ChartChanged() {
+  ++ChartUpdates;
+  if (!isVisible() || !session_.Chart()) return;
+  // the open results follow the chart: the signs run anew on its new places
+  TakeCompletionRun();
+  FormShow();
+}
+
+TAnalisZav::TAnalisZav(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                       ActiveWindow& active)
+    : QWidget(parent), text_(text), session_(session), active_(active) {
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { ChartChanged(); });
   setObjectName("AnalisZav");
-  setWindowTitle(JudgementText(kEntryCaption));
+  setWindowTitle(text_.Text(kEntryCaption));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -113,7 +124,7 @@ TAnalisZav::TAnalisZav(QWidget* parent) : QWidget(parent) {
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   auto* panel = new QHBoxLayout(Panel1);
-  BitBtn1 = JudgementButton(Panel1, "BitBtn1", kEntryCloseButton);
+  BitBtn1 = JudgementButton(Panel1, "BitBtn1", text_, kEntryCloseButton);
   panel->addStretch();
   panel->addWidget(BitBtn1);
   layout->addWidget(Panel1);
@@ -124,24 +135,20 @@ TAnalisZav::TAnalisZav(QWidget* parent) : QWidget(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }, this));
 }
 
-TAnalisZav::~TAnalisZav() {
-  if (gAnalisZav == this) gAnalisZav = nullptr;
-}
-
-TAnalisZav* TAnalisZav::Instance() { return gAnalisZav; }
+TAnalisZav::~TAnalisZav() = default;
 
 void TAnalisZav::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RecordShownToolWindow(kCodeCompletionResults);
+  active_.RecordShown(kCodeCompletionResults);
   RunGuarded([this] { FormShow(); }, this);
 }
 
 void TAnalisZav::FormShow() {
-  ApplyTableFont(*ListBox1);
-  ApplyTableFont(*RichEdit1);
+  ApplyTableFont(*ListBox1, session_);
+  ApplyTableFont(*RichEdit1, session_);
   ListBox1->clear();
   Panel2->hide();
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   Events = ParseCompletionEventLines(CompletionEvents());
   const float zone = chart ? chart->TimeZone : 0.0f;
   for (const CompletionEvent& event : Events)
@@ -149,10 +156,10 @@ void TAnalisZav::FormShow() {
   if (chart)
     for (const SkippedPair& pair : CompletionSkippedPairs()) {
       auto* item =
-          new QListWidgetItem(FromCp(SkippedLine(*chart, pair, JudgementUiText())), ListBox1);
+          new QListWidgetItem(FromCp(SkippedLine(*chart, pair, text_.UiText.Entries)), ListBox1);
       item->setFlags(Qt::ItemIsEnabled);  // a note, not an event to select
     }
-  ListBox1->setToolTip(JudgementText(kEntryResultsHint));
+  ListBox1->setToolTip(text_.Text(kEntryResultsHint));
 }
 
 void TAnalisZav::ListBox1Click() {
@@ -165,7 +172,8 @@ void TAnalisZav::ListBox1Click() {
   StringGrid1->hide();
   const CompletionEvent& event = Events[e];
   DignityGrid dignities;
-  if (CurrentChart()) dignities = CurrentDignities();
+  if (session_.Chart())
+    dignities = ComputeDignities(session_.Session, text_.UiText.Entries).Classic;
   const std::vector<int> points = CompletionDetailPoints(event);
   StringGrid1->setRowCount(1 + static_cast<int>(points.size()));
   if (!dignities.Rows.empty()) SetRow(*StringGrid1, 0, dignities.Rows[0]);
@@ -188,7 +196,7 @@ void TAnalisZav::ListBox1Click() {
   }
   const char* file = CompletionTextFile(event.Kind);
   if (!file) return;
-  const TextLines text = ReadOptionsText(MainWindow()->ProgramFolder, file);
+  const TextLines text = ReadOptionsText(text_.ProgramFolder, file);
   if (!text.Ok) {
     ShowErrorMessage(text.Message, this);
     return;
@@ -202,7 +210,7 @@ void TAnalisZav::ListBox1Click() {
 
 void TAnalisZav::BitBtn1Click() { close(); }
 
-void TAnalisZav::FormActivate() { RecordActiveWindow(kCodeCompletionResults); }
+void TAnalisZav::FormActivate() { active_.RecordActivated(kCodeCompletionResults); }
 
 void TAnalisZav::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);

@@ -16,24 +16,27 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QTextEdit;
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
 
 // The program-wide list of the last run: six lines an event.
 std::vector<std::string>& CompletionEvents();
 // The pairs the last run left out.
 std::vector<SkippedPair>& CompletionSkippedPairs();
 
-// The completion command: runs the signs of completion for the current
-// chart and significators under the busy cursor, keeps the events, and shows
-// the results window, or the message that nothing was found.
-void RunCompletionAnalysis();
-
 class TAnalisZav : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TAnalisZav(QWidget* parent = nullptr);
+  TAnalisZav(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+             ActiveWindow& active);
   ~TAnalisZav() override;
-  static TAnalisZav* Instance();
+
+  // The completion command: runs the signs of completion for the current
+  // chart and significators under the busy cursor, keeps the events, and
+  // shows this window, or the message that nothing was found.
+  void RunCompletionAnalysis();
 
   void FormShow();
   void ListBox1Click();
@@ -41,6 +44,7 @@ class TAnalisZav : public QWidget {
   void FormActivate();
 
   std::vector<CompletionEvent> Events;  // the events listed, in list order
+  int ChartUpdates = 0;                 // recomputations of the chart this window followed
 
   QListWidget* ListBox1 = nullptr;      // the event lines, then the pairs left out
   QWidget* Panel2 = nullptr;            // details of the selected event
@@ -52,4 +56,14 @@ class TAnalisZav : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+
+ private:
+  // Runs the signs of completion into the session and the program-wide lists.
+  const CompletionRun& TakeCompletionRun();
+  // A recomputation of the chart: the open results are run anew.
+  void ChartChanged();
+
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };

@@ -12,8 +12,9 @@
 #include "chart/chartrecord.h"
 #include "judgement/dynamicsdrawing.h"
 #include "judgement/ui/judgementui.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/dialogs.h"
@@ -22,22 +23,17 @@
 
 namespace {
 
-TDynPlanAsp* gDynPlanAsp = nullptr;
-
 constexpr int kEntrySignGraph = 298;    // "Динамика планеты"
 constexpr int kEntryAspectGraph = 299;  // "Динамика аспекта"
 constexpr int kFirstCuspObject = 18;
 constexpr int kClientWidth = 651;   // pixels
 constexpr int kClientHeight = 447;  // pixels
 
-const std::string& Entry(int n) { return JudgementEntry(n); }
-
 }  // namespace
 
-TDynPlanAsp* TDynPlanAsp::Instance() { return gDynPlanAsp; }
-
-TDynPlanAsp::TDynPlanAsp(QWidget* parent) : QWidget(parent) {
-  gDynPlanAsp = this;
+TDynPlanAsp::TDynPlanAsp(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                         ActiveWindow& active)
+    : QWidget(parent), text_(text), session_(session), active_(active) {
   setObjectName("DynPlanAsp");
   setWindowTitle(QString::fromUtf8("Динамика"));
   MakeStayOnTopToolWindow(*this);
@@ -48,26 +44,21 @@ TDynPlanAsp::TDynPlanAsp(QWidget* parent) : QWidget(parent) {
   RegisterExportWindow(kExportCodeDynamics, ExportWindow{this, {}, [this] { return isVisible(); }});
 }
 
-TDynPlanAsp::~TDynPlanAsp() {
-  UnregisterExportWindow(kExportCodeDynamics);
-  if (gDynPlanAsp == this) gDynPlanAsp = nullptr;
-}
+TDynPlanAsp::~TDynPlanAsp() { UnregisterExportWindow(kExportCodeDynamics); }
 
-bool TDynPlanAsp::ChartActive() const {
-  const MainWindowPort* form = MainWindow();
-  return form && form->ChartActivatedOnce();
-}
+bool TDynPlanAsp::ChartActive() const { return active_.ChartActivatedOnce; }
 
 bool TDynPlanAsp::CalcAspectOrbWindow() {
   if (!ChartActive()) return false;
-  const DynamicsStatus status = ::CalcAspectOrbWindow(*this, CurrentChart()->JulianDayUT);
-  if (status == DynamicsStatus::kUntimedKind) ShowMessage(Entry(kUiEntryDynamicsUntimedKind), this);
+  const DynamicsStatus status = ::CalcAspectOrbWindow(*this, session_.Chart()->JulianDayUT);
+  if (status == DynamicsStatus::kUntimedKind)
+    ShowMessage(text_.Entry(kUiEntryDynamicsUntimedKind), this);
   return status == DynamicsStatus::kOk;
 }
 
 bool TDynPlanAsp::CalcSignStayWindow() {
   if (!ChartActive()) return false;
-  const ChartRecord& c = *CurrentChart();
+  const ChartRecord& c = *session_.Chart();
   if (FirstObject < 0 || FirstObject > 15) return false;
   return ::CalcSignStayWindow(*this, c.JulianDayUT, c.ObjectLongitude[FirstObject]) ==
          DynamicsStatus::kOk;
@@ -91,7 +82,7 @@ void TDynPlanAsp::ComputeAndPresent(const DynamicsRecord& before, bool (TDynPlan
 }
 
 void TDynPlanAsp::ShowAspectDynamics(int first, int kind, int second) {
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart || first < 0 || first > 15 || second < 0 || second > 15 || kind < 0 ||
       kind >= kAspectKindCount)
     return;
@@ -117,21 +108,21 @@ void TDynPlanAsp::ShowSignDynamics(int body) {
 }
 
 QString TDynPlanAsp::Caption() const {
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return windowTitle();
   const ChartRecord& c = *chart;
   const auto name = [&](int object) -> std::string {
     return object >= 0 && object + 1 < 49 ? c.ObjectNames[object + 1] : std::string();
   };
-  std::string text =
-      Entry(DynamicsMode == 0 ? kEntryAspectGraph : kEntrySignGraph) + " " + name(FirstObject);
+  std::string text = text_.Entry(DynamicsMode == 0 ? kEntryAspectGraph : kEntrySignGraph) + " " +
+                     name(FirstObject);
   if (DynamicsMode == 0) {
     const int kind = std::clamp(DynAspectKind, 0, kAspectKindCount - 1);
     text += " - " + c.AspectNames[kind + 1] + " - " +
             name(SecondIsCusp ? SecondObject + kFirstCuspObject : SecondObject);
   }
-  if (StartOpen) text += " " + Entry(kUiEntryDynamicsOpenStart);
-  if (EndOpen) text += " " + Entry(kUiEntryDynamicsOpenEnd);
+  if (StartOpen) text += " " + text_.Entry(kUiEntryDynamicsOpenStart);
+  if (EndOpen) text += " " + text_.Entry(kUiEntryDynamicsOpenEnd);
   return QString::fromStdString(Cp1251ToUtf8(text));
 }
 
@@ -144,7 +135,7 @@ void TDynPlanAsp::SetTarget(const DrawTarget& target) {
 }
 
 void TDynPlanAsp::DrawDynamics() {
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return;
   const ChartRecord& c = *chart;
   DynamicsPicture picture;
@@ -158,8 +149,7 @@ void TDynPlanAsp::DrawDynamics() {
   picture.LonAtMomentB = lonOf(SecondObject);
   const int sign = SignOf(picture.LonAtMomentA);
   picture.SignGlyph = c.SignGlyph[sign];
-  if (const MainWindowPort* form = MainWindow())
-    if (const std::string* font = form->TableFontName()) picture.TableFont = *font;
+  picture.TableFont = session_.Session.Settings.Wheel.TableFontName;
   DynamicsMouse mouse;
   if (targetCanvas_ != nullptr) {
     // an export or a page image at the rectangle's corner, or the printer
@@ -195,12 +185,12 @@ void TDynPlanAsp::DrawDynamics() {
 }
 
 void TDynPlanAsp::FormShow() {
-  RecordShownToolWindow(kExportCodeDynamics);
+  active_.RecordShown(kExportCodeDynamics);
   DrawDynamics();
 }
 
 void TDynPlanAsp::FormActivate() {
-  RecordActiveWindow(kExportCodeDynamics);
+  active_.RecordActivated(kExportCodeDynamics);
   DrawDynamics();
 }
 
@@ -232,7 +222,7 @@ void TDynPlanAsp::FormMouseUp(int, int) {
   Dragging = 0;
   setCursor(Qt::ArrowCursor);
   if (DragStartX != DragEndX && DragEndX >= 0 && DragEndX <= width()) {
-    const ChartRecord* chart = CurrentChart();
+    const ChartRecord* chart = session_.Chart();
     const GraphArea area{GraphLeft, GraphRight, GraphTop, GraphBottom};
     ZoomWindow(*this, area, DragStartX, DragEndX, ChartActive(), chart ? chart->TimeZone : 0.0f);
   }

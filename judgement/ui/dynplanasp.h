@@ -15,13 +15,17 @@
 #include "judgement/dynamics.h"
 #include "platform/drawtarget.h"
 
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
+
 class TDynPlanAsp : public QWidget, public TDrawing, public DynamicsRecord {
   Q_OBJECT
 
  public:
-  explicit TDynPlanAsp(QWidget* parent = nullptr);
+  TDynPlanAsp(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+              ActiveWindow& active);
   ~TDynPlanAsp() override;
-  static TDynPlanAsp* Instance();
 
   // Mouse and drag state, client pixels.
   int DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
@@ -99,4 +103,7 @@ class TDynPlanAsp : public QWidget, public TDrawing, public DynamicsRecord {
   QImage picture_;
   TCanvas* targetCanvas_ = nullptr;  // canvas of a lent target; nullptr for the window
   DynamicsSamples samples_;
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };

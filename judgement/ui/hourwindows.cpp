@@ -7,31 +7,30 @@
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 
-namespace {
-
-TPlanetHour* gPlanetHour = nullptr;
-TMoonDay* gMoonDay = nullptr;
-
-}  // namespace
-
 // ---- TTimingTable -------------------------------------------------------------
 
-TTimingTable::TTimingTable(QWidget* parent, const char* objectName, const char* menuItem, int code,
-                           int layoutWidth, int layoutHeight)
-    : QWidget(parent), code_(code), layoutWidth_(layoutWidth), layoutHeight_(layoutHeight) {
+TTimingTable::TTimingTable(QWidget* parent, const Roles& roles, const char* objectName,
+                           const char* menuItem, int code, int layoutWidth, int layoutHeight)
+    : QWidget(parent),
+      TCompanionDrawing(roles.Session.Session),
+      session_(roles.Session),
+      active_(roles.Active),
+      code_(code),
+      layoutWidth_(layoutWidth),
+      layoutHeight_(layoutHeight) {
   setObjectName(objectName);
-  setWindowTitle(MenuCaption(menuItem));
+  setWindowTitle(MenuCaption(roles.Commands, menuItem));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   resize(layoutWidth, layoutHeight);
   RegisterExportWindow(code, ExportWindow{this, {}, [this] { return isVisible(); }});
   // the table follows every recomputation of the chart
-  if (TChartSessionSignals* session = SessionSignals())
-    connect(session, &TChartSessionSignals::chartChanged, this, [this] { TakeTable(); });
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { TakeTable(); });
 }
 
 TTimingTable::~TTimingTable() { UnregisterExportWindow(code_); }
@@ -45,11 +44,11 @@ void TTimingTable::DrawTable() {
 }
 
 void TTimingTable::FormShow() {
-  RecordShownToolWindow(code_);
+  active_.RecordShown(code_);
   TakeTable();
 }
 
-void TTimingTable::FormActivate() { RecordActiveWindow(code_); }
+void TTimingTable::FormActivate() { active_.RecordActivated(code_); }
 
 void TTimingTable::FormPaint() {
   if (picture_.size() != size()) DrawTable();
@@ -76,21 +75,15 @@ void TTimingTable::changeEvent(QEvent* event) {
 
 // ---- TPlanetHour ------------------------------------------------------------
 
-TPlanetHour::TPlanetHour(QWidget* parent)
-    : TTimingTable(parent, "PlanetHour", "N137", kCodePlanetaryHours, kPlanetHourLayoutWidth,
-                   kPlanetHourLayoutHeight) {
-  gPlanetHour = this;
-}
+TPlanetHour::TPlanetHour(QWidget* parent, const Roles& roles)
+    : TTimingTable(parent, roles, "PlanetHour", "N137", kCodePlanetaryHours, kPlanetHourLayoutWidth,
+                   kPlanetHourLayoutHeight) {}
 
-TPlanetHour::~TPlanetHour() {
-  if (gPlanetHour == this) gPlanetHour = nullptr;
-}
-
-TPlanetHour* TPlanetHour::Instance() { return gPlanetHour; }
+TPlanetHour::~TPlanetHour() = default;
 
 void TPlanetHour::TakeTable() {
-  const ChartSession* session = CurrentSession();
-  if (!session || !session->ChartReady) return;
+  const ChartSession* session = &session_.Session;
+  if (!session->ChartReady) return;
   const RecalcResult& last = session->LastRecalc;
   if (last.PlanetHoursComputed) {
     Table = last.PlanetHours;
@@ -102,28 +95,22 @@ void TPlanetHour::TakeTable() {
 }
 
 std::vector<TableCell> TPlanetHour::Cells() const {
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (!chart) return {};
   return PlanetHourCells(Table, chart->RulerNames, CurrentHour);
 }
 
 // ---- TMoonDay ---------------------------------------------------------------
 
-TMoonDay::TMoonDay(QWidget* parent)
-    : TTimingTable(parent, "MoonDay", "N138", kCodeLunarDays, kMoonDayLayoutWidth,
-                   kMoonDayLayoutHeight) {
-  gMoonDay = this;
-}
+TMoonDay::TMoonDay(QWidget* parent, const Roles& roles)
+    : TTimingTable(parent, roles, "MoonDay", "N138", kCodeLunarDays, kMoonDayLayoutWidth,
+                   kMoonDayLayoutHeight) {}
 
-TMoonDay::~TMoonDay() {
-  if (gMoonDay == this) gMoonDay = nullptr;
-}
-
-TMoonDay* TMoonDay::Instance() { return gMoonDay; }
+TMoonDay::~TMoonDay() = default;
 
 void TMoonDay::TakeTable() {
-  const ChartSession* session = CurrentSession();
-  if (!session || !session->ChartReady) return;
+  const ChartSession* session = &session_.Session;
+  if (!session->ChartReady) return;
   const RecalcResult& last = session->LastRecalc;
   if (last.LunarDaysComputed) {
     Table = last.LunarDays;

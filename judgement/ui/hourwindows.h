@@ -14,6 +14,9 @@
 #include "chart/ui/companionwindows.h"
 #include "judgement/hourtables.h"
 
+class TChartSessionSignals;
+struct ActiveWindow;
+
 // Window codes the export and the printing go by.
 inline constexpr int kCodeLunarDays = 10;
 inline constexpr int kCodePlanetaryHours = 11;
@@ -26,8 +29,15 @@ class TTimingTable : public QWidget, public TCompanionDrawing {
  public:
   // menuItem names the main-window item whose caption is the window's title;
   // code is the window's code for the export and the printing.
-  TTimingTable(QWidget* parent, const char* objectName, const char* menuItem, int code,
-               int layoutWidth, int layoutHeight);
+  // The roles: the menu item's caption, the chart session it follows, the
+  // record of the active window.
+  struct Roles {
+    const CommandStates& Commands;
+    TChartSessionSignals& Session;
+    ActiveWindow& Active;
+  };
+  TTimingTable(QWidget* parent, const Roles& roles, const char* objectName, const char* menuItem,
+               int code, int layoutWidth, int layoutHeight);
   ~TTimingTable() override;
 
   // The lines as drawn, in the window's layout.
@@ -53,7 +63,10 @@ class TTimingTable : public QWidget, public TCompanionDrawing {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
 
+  TChartSessionSignals& session_;
+
  private:
+  ActiveWindow& active_;
   int code_;
   int layoutWidth_;
   int layoutHeight_;
@@ -64,9 +77,8 @@ class TPlanetHour : public TTimingTable {
   Q_OBJECT
 
  public:
-  explicit TPlanetHour(QWidget* parent = nullptr);
+  TPlanetHour(QWidget* parent, const Roles& roles);
   ~TPlanetHour() override;
-  static TPlanetHour* Instance();
 
   PlanetaryHourTable Table;  // the table shown (HourStart local hours, rulers)
   int CurrentHour = 0;       // 1..24, the chart's hour drawn in red; 0 none
@@ -83,9 +95,8 @@ class TMoonDay : public TTimingTable {
   Q_OBJECT
 
  public:
-  explicit TMoonDay(QWidget* parent = nullptr);
+  TMoonDay(QWidget* parent, const Roles& roles);
   ~TMoonDay() override;
-  static TMoonDay* Instance();
 
   LunarDayTable Table;  // the table shown
   float TimeZone = 0;   // hours East, the zone of the chart the table was computed for

@@ -11,18 +11,13 @@
 
 #include "chart/chartrecord.h"
 #include "judgement/ui/judgementui.h"
-#include "judgement/ui/significatorswindow.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TCverent* gCverent = nullptr;
-TCvesit* gCvesit = nullptr;
-TCommentary* gCommentary = nullptr;
 
 // Interface-string entries of the house windows.
 constexpr int kEntryQuerentCaption = 472;   // caption of N56
@@ -64,31 +59,31 @@ void ClearChoice(QComboBox& combo) { combo.setCurrentIndex(-1); }
 
 // A topic list read at start: a file that cannot be read is reported once
 // and its combo box stays empty.
-TopicList ReadReported(const std::string& topics, const std::string& houses, QWidget* parent) {
-  MainWindowPort* form = MainWindow();
-  TopicList list = ReadTopicList(form->ProgramFolder, topics, houses);
+TopicList ReadReported(const ProgramText& text, const std::string& topics,
+                       const std::string& houses, QWidget* parent) {
+  TopicList list = ReadTopicList(text.ProgramFolder, topics, houses);
   if (!list.Ok) ShowErrorMessage(list.Message, parent);
   if (!list.Completed.empty())
     ShowMessage(
-        InterruptedSetCompletedText(form->UiText, list.Completed, form->ProgramFolder + "/Options"),
+        InterruptedSetCompletedText(text.UiText, list.Completed, text.ProgramFolder + "/Options"),
         parent);
   return list;
 }
 
 // Writes a topic list with its house list as one set; a pair that did not
 // read is not written over, and a failure is reported.
-bool WriteListReported(const std::string& topics, const std::string& houses, const TopicList& list,
-                       QWidget* parent) {
+bool WriteListReported(const std::string& folder, const std::string& topics,
+                       const std::string& houses, const TopicList& list, QWidget* parent) {
   std::string error = list.Message;
-  if (list.Ok && WriteTopicList(MainWindow()->ProgramFolder, topics, houses, list, error))
-    return true;
+  if (list.Ok && WriteTopicList(folder, topics, houses, list, error)) return true;
   ShowErrorMessage(error, parent);
   return false;
 }
 
 // Writes a list whole; a file that cannot be written is reported.
-bool WriteReported(const std::string& name, const LineList& lines, QWidget* parent) {
-  const std::string path = OptionsPath(MainWindow()->ProgramFolder, name);
+bool WriteReported(const std::string& folder, const std::string& name, const LineList& lines,
+                   QWidget* parent) {
+  const std::string path = OptionsPath(folder, name);
   std::string error;
   if (WriteLinesAtomic(path, lines, &error)) return true;
   ShowErrorMessage(error, parent);
@@ -97,55 +92,38 @@ bool WriteReported(const std::string& name, const LineList& lines, QWidget* pare
 
 // The house offset of a topic, or a message naming the file and line when
 // its house list holds none.
-bool TopicHouseReported(const TopicList& list, int index, const char* houseFile, int& house,
-                        QWidget* parent) {
+bool TopicHouseReported(const ProgramText& text_, const TopicList& list, int index,
+                        const char* houseFile, int& house, QWidget* parent) {
   std::optional<int> value = TopicHouse(list, index);
   if (value) {
     house = *value;
     return true;
   }
   ShowMessage(
-      JudgementEntry(kEntryNoHouseForTopic) + " " + houseFile + ", " + std::to_string(index + 1),
+      text_.Entry(kEntryNoHouseForTopic) + " " + houseFile + ", " + std::to_string(index + 1),
       parent);
   return false;
 }
 
-void CloseRadical() {
-  if (MainWindowPort* form = MainWindow()) form->CloseRadicality();
-}
-
-void ResetSignificators() {
-  if (TSignificators* significators = TSignificators::Instance())
-    significators->ResetSignificators();
-}
-
-void ShowSignificators() {
-  if (TSignificators* significators = TSignificators::Instance()) significators->Execute();
-}
-
 // The lower part both house windows share: "Дом" with the twelve houses,
 // then "Подробнее" and close at the right.
-void AddHouseRowAndButtons(QWidget& window, QVBoxLayout& layout, QLabel*& label2,
-                           QComboBox*& houses, QPushButton*& more, QPushButton*& close) {
+void AddHouseRowAndButtons(const ProgramText& text_, QWidget& window, QVBoxLayout& layout,
+                           QLabel*& label2, QComboBox*& houses, QPushButton*& more,
+                           QPushButton*& close) {
   auto* houseRow = new QHBoxLayout;
-  label2 = new QLabel(JudgementText(kEntryHouse), &window);
+  label2 = new QLabel(text_.Text(kEntryHouse), &window);
   label2->setObjectName("Label2");
   houses->setMinimumContentsLength(12);
   houseRow->addWidget(label2);
   houseRow->addWidget(houses, 1);
   auto* buttons = new QHBoxLayout;
-  more = JudgementButton(&window, "BitBtn2", kEntryMoreButton);
-  close = JudgementButton(&window, "BitBtn1", kEntryCloseButton);
+  more = JudgementButton(&window, "BitBtn2", text_, kEntryMoreButton);
+  close = JudgementButton(&window, "BitBtn1", text_, kEntryCloseButton);
   buttons->addStretch();
   buttons->addWidget(more);
   buttons->addWidget(close);
   layout.addLayout(houseRow);
   layout.addLayout(buttons);
-}
-
-// Activation of a house window hides the radicality window's detailed texts.
-void HideRadicalityDetails() {
-  if (MainWindowPort* form = MainWindow()) form->HideRadicalityDetails();
 }
 
 void StayOnTopTool(QWidget& window) {
@@ -155,9 +133,8 @@ void StayOnTopTool(QWidget& window) {
 
 }  // namespace
 
-void FillHouseCombo(QComboBox& combo, int selected) {
+void FillHouseCombo(QComboBox& combo, const ChartRecord* chart, int selected) {
   combo.clear();
-  const ChartRecord* chart = CurrentChart();
   for (int h = 0; h < kHouseCount; ++h)
     combo.addItem(chart ? FromCp(chart->ObjectNames[kBodyCount + h + 1]) : QString::number(h + 1));
   combo.setCurrentIndex(selected);
@@ -165,14 +142,14 @@ void FillHouseCombo(QComboBox& combo, int selected) {
 
 // ---- TCverent ------------------------------------------------------------
 
-TCverent::TCverent(QWidget* parent) : QWidget(parent) {
-  gCverent = this;
+TCverent::TCverent(QWidget* parent, const ProgramText& text, TChartSessionSignals& session)
+    : QWidget(parent), text_(text), session_(session) {
   setObjectName("Cverent");
-  setWindowTitle(JudgementText(kEntryQuerentCaption));
+  setWindowTitle(text_.Text(kEntryQuerentCaption));
   StayOnTopTool(*this);
 
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(JudgementText(kEntryWhoAsks), this);
+  Label1 = new QLabel(text_.Text(kEntryWhoAsks), this);
   Label1->setObjectName("Label1");
   ComboBox1 = NewCombo(this, "ComboBox1");
   ComboBox2 = NewCombo(this, "ComboBox2");
@@ -182,7 +159,7 @@ TCverent::TCverent(QWidget* parent) : QWidget(parent) {
   layout->addWidget(ComboBox1);
   layout->addWidget(ComboBox2);
   layout->addWidget(ComboBox3);
-  AddHouseRowAndButtons(*this, *layout, Label2, ComboBox4, BitBtn2, BitBtn1);
+  AddHouseRowAndButtons(text_, *this, *layout, Label2, ComboBox4, BitBtn2, BitBtn1);
 
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }, this));
   connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }, this));
@@ -192,45 +169,41 @@ TCverent::TCverent(QWidget* parent) : QWidget(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }, this));
   // the "who asks" choice, chosen or shown by code, is the session's: the
   // radicality reads it there
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] {
-    if (ChartSession* session = CurrentSession()) session->AsksForHimself = AsksForHimself();
-  });
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this,
+          [this] { SetWhoAsks(session_.Session, WhoAsks()); });
 
   LoadQuerentLists();
   adjustSize();
 }
 
-TCverent::~TCverent() {
-  if (gCverent == this) gCverent = nullptr;
-}
-
-TCverent* TCverent::Instance() { return gCverent; }
+TCverent::~TCverent() = default;
 
 void TCverent::LoadQuerentLists() {
   CategoryHouse = 0;
   SubCategoryHouse = 0;
-  const TextLines who = ReadOptionsText(MainWindow()->ProgramFolder, kWhoAsksTopics);
+  const TextLines who = ReadOptionsText(text_.ProgramFolder, kWhoAsksTopics);
   if (!who.Ok) ShowErrorMessage(who.Message, this);
   FillCombo(*ComboBox1, who.Lines);
-  QuerentHouses2 = ReadReported(kQuerentCategoryTopics, kQuerentCategoryHouses, this);
-  QuerentHouses3 = ReadReported(kQuerentSubCategoryTopics, kQuerentSubCategoryHouses, this);
+  QuerentHouses2 = ReadReported(text_, kQuerentCategoryTopics, kQuerentCategoryHouses, this);
+  QuerentHouses3 = ReadReported(text_, kQuerentSubCategoryTopics, kQuerentSubCategoryHouses, this);
   FillCombo(*ComboBox2, QuerentHouses2.Topics);
   FillCombo(*ComboBox3, QuerentHouses3.Topics);
   ComboBox1->setCurrentIndex(ComboBox1->count() ? 0 : -1);
   ComboBox2->setCurrentIndex(ComboBox2->count() ? 0 : -1);
   ClearChoice(*ComboBox3);
   ComboBox3->setEnabled(false);
-  const ChartRecord* chart = CurrentChart();
-  FillHouseCombo(*ComboBox4, chart ? chart->QuerentHouse : 0);
+  const ChartRecord* chart = session_.Chart();
+  FillHouseCombo(*ComboBox4, chart, chart ? chart->QuerentHouse : 0);
 }
 
 bool TCverent::SaveQuerentLists() {
   QuerentHouses2.Topics = ComboItems(*ComboBox2);
   QuerentHouses3.Topics = ComboItems(*ComboBox3);
-  return WriteReported(kWhoAsksTopics, ComboItems(*ComboBox1), this) &&
-         WriteListReported(kQuerentCategoryTopics, kQuerentCategoryHouses, QuerentHouses2, this) &&
-         WriteListReported(kQuerentSubCategoryTopics, kQuerentSubCategoryHouses, QuerentHouses3,
-                           this);
+  return WriteReported(text_.ProgramFolder, kWhoAsksTopics, ComboItems(*ComboBox1), this) &&
+         WriteListReported(text_.ProgramFolder, kQuerentCategoryTopics, kQuerentCategoryHouses,
+                           QuerentHouses2, this) &&
+         WriteListReported(text_.ProgramFolder, kQuerentSubCategoryTopics,
+                           kQuerentSubCategoryHouses, QuerentHouses3, this);
 }
 
 bool TCverent::AsksForHimself() const { return ComboBox1->currentIndex() == 0; }
@@ -243,17 +216,18 @@ void TCverent::ShowQuerentHouse(int whoAsks) {
   ClearChoice(*ComboBox3);
   ComboBox3->setEnabled(false);
   CategoryHouse = SubCategoryHouse = 0;
-  if (const ChartRecord* chart = CurrentChart())
+  if (const ChartRecord* chart = session_.Chart())
     ComboBox4->setCurrentIndex(ReduceHouse(chart->QuerentHouse));
 }
 
-void TCverent::ComboBox1Change() { CloseRadical(); }
+void TCverent::ComboBox1Change() { emit radicalityStale(); }
 
 void TCverent::ComboBox2Change() {
   const int index = ComboBox2->currentIndex();
   if (index < 0) return;
   int house = 0;
-  if (!TopicHouseReported(QuerentHouses2, index, kQuerentCategoryHouses, house, this)) return;
+  if (!TopicHouseReported(text_, QuerentHouses2, index, kQuerentCategoryHouses, house, this))
+    return;
   CategoryHouse = house;
   ComboBox3->setEnabled(true);
   ComboBox3->setCurrentIndex(ComboBox3->count() ? 0 : -1);
@@ -265,7 +239,8 @@ void TCverent::ComboBox3Change() {
   const int index = ComboBox3->currentIndex();
   if (index < 0) return;
   int house = 0;
-  if (!TopicHouseReported(QuerentHouses3, index, kQuerentSubCategoryHouses, house, this)) return;
+  if (!TopicHouseReported(text_, QuerentHouses3, index, kQuerentSubCategoryHouses, house, this))
+    return;
   SubCategoryHouse = house;
   ApplyQuerentHouse(DerivedHouse(CategoryHouse, SubCategoryHouse));
 }
@@ -281,26 +256,21 @@ void TCverent::ComboBox4Change() {
 
 void TCverent::ApplyQuerentHouse(int house) {
   ComboBox4->setCurrentIndex(house);
-  ChartRecord* chart = CurrentChart();
+  ChartRecord* chart = session_.Chart();
   if (chart) chart->QuerentHouse = house;
   // The quesited's house is counted from the querent's and keeps its number;
   // its window shows it, with no topic chosen.
-  if (TCvesit* cvesit = TCvesit::Instance()) cvesit->ShowQuesitedHouse();
-  if (MainWindowPort* form = MainWindow(); chart && form) {
-    form->RecalcChart();
-    form->RedrawChart();
-  }
-  ResetSignificators();
-  CloseRadical();
+  emit quesitedHouseMoved();
+  if (chart) session_.Recompute();
+  emit significatorsStale();
+  emit radicalityStale();
 }
 
 void TCverent::BitBtn1Click() { close(); }
 
-void TCverent::BitBtn2Click() {
-  if (TCommentary* commentary = TCommentary::Instance()) commentary->ShowHelp(false);
-}
+void TCverent::BitBtn2Click() { emit helpRequested(false); }
 
-void TCverent::FormActivate() { HideRadicalityDetails(); }
+void TCverent::FormActivate() { emit radicalityDetailsHidden(); }
 
 void TCverent::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
@@ -309,21 +279,21 @@ void TCverent::changeEvent(QEvent* event) {
 
 // ---- TCvesit -------------------------------------------------------------
 
-TCvesit::TCvesit(QWidget* parent) : QWidget(parent) {
-  gCvesit = this;
+TCvesit::TCvesit(QWidget* parent, const ProgramText& text, TChartSessionSignals& session)
+    : QWidget(parent), text_(text), session_(session) {
   setObjectName("Cvesit");
-  setWindowTitle(JudgementText(kEntryQuesitedCaption));
+  setWindowTitle(text_.Text(kEntryQuesitedCaption));
   StayOnTopTool(*this);
 
   auto* layout = new QVBoxLayout(this);
-  Label1 = new QLabel(JudgementText(kEntryWhatAbout), this);
+  Label1 = new QLabel(text_.Text(kEntryWhatAbout), this);
   Label1->setObjectName("Label1");
   ComboBox1 = NewCombo(this, "ComboBox1");
   ComboBox1->setMaxVisibleItems(24);
   ComboBox3 = NewCombo(this, "ComboBox3");
   layout->addWidget(Label1);
   layout->addWidget(ComboBox1);
-  AddHouseRowAndButtons(*this, *layout, Label2, ComboBox3, BitBtn2, BitBtn1);
+  AddHouseRowAndButtons(text_, *this, *layout, Label2, ComboBox3, BitBtn2, BitBtn1);
 
   connect(ComboBox1, &QComboBox::activated, this, Guarded([this] { ComboBox1Change(); }, this));
   connect(ComboBox3, &QComboBox::activated, this, Guarded([this] { ComboBox3Change(); }, this));
@@ -334,45 +304,42 @@ TCvesit::TCvesit(QWidget* parent) : QWidget(parent) {
   adjustSize();
 }
 
-TCvesit::~TCvesit() {
-  if (gCvesit == this) gCvesit = nullptr;
-}
-
-TCvesit* TCvesit::Instance() { return gCvesit; }
+TCvesit::~TCvesit() = default;
 
 void TCvesit::LoadQuesitedLists() {
-  QuesitedHouses = ReadReported(kQuesitedTopics, kQuesitedHouses, this);
+  QuesitedHouses = ReadReported(text_, kQuesitedTopics, kQuesitedHouses, this);
   FillCombo(*ComboBox1, QuesitedHouses.Topics);
   ClearChoice(*ComboBox1);
-  const ChartRecord* chart = CurrentChart();
-  FillHouseCombo(*ComboBox3, chart ? chart->QuesitedHouse : 0);
+  const ChartRecord* chart = session_.Chart();
+  FillHouseCombo(*ComboBox3, chart, chart ? chart->QuesitedHouse : 0);
 }
 
 bool TCvesit::SaveQuesitedLists() {
   QuesitedHouses.Topics = ComboItems(*ComboBox1);
-  return WriteListReported(kQuesitedTopics, kQuesitedHouses, QuesitedHouses, this);
+  return WriteListReported(text_.ProgramFolder, kQuesitedTopics, kQuesitedHouses, QuesitedHouses,
+                           this);
 }
 
 void TCvesit::ShowQuesitedHouse() {
   ClearChoice(*ComboBox1);
-  if (const ChartRecord* chart = CurrentChart())
+  if (const ChartRecord* chart = session_.Chart())
     ComboBox3->setCurrentIndex(ReduceHouse(chart->QuesitedHouse));
 }
 
 void TCvesit::SetQuesitedHouse(int house) {
   house = ReduceHouse(house);
-  if (ChartRecord* chart = CurrentChart()) chart->QuesitedHouse = house;
+  if (ChartRecord* chart = session_.Chart()) chart->QuesitedHouse = house;
   ComboBox3->setCurrentIndex(house);
-  CloseRadical();
-  ResetSignificators();
-  ShowSignificators();
+  emit radicalityStale();
+  emit significatorsStale();
+  emit significatorsWanted();
 }
 
 void TCvesit::ComboBox1Change() {
   const int index = ComboBox1->currentIndex();
   if (index < 0) return;
   int house = 0;
-  if (!TopicHouseReported(QuesitedHouses, index, kQuesitedHouses, house, this)) return;
+  if (!TopicHouseReported(text_, QuesitedHouses, index, kQuesitedHouses, house, this)) return;
   // a house outside 0..11 in the list is taken by its remainder, as the
   // querent's side takes its offsets
   SetQuesitedHouse(house);
@@ -387,11 +354,9 @@ void TCvesit::ComboBox3Change() {
 
 void TCvesit::BitBtn1Click() { close(); }
 
-void TCvesit::BitBtn2Click() {
-  if (TCommentary* commentary = TCommentary::Instance()) commentary->ShowHelp(true);
-}
+void TCvesit::BitBtn2Click() { emit helpRequested(true); }
 
-void TCvesit::FormActivate() { HideRadicalityDetails(); }
+void TCvesit::FormActivate() { emit radicalityDetailsHidden(); }
 
 void TCvesit::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
@@ -400,10 +365,11 @@ void TCvesit::changeEvent(QEvent* event) {
 
 // ---- TCommentary ---------------------------------------------------------
 
-TCommentary::TCommentary(QWidget* parent) : QWidget(parent) {
-  gCommentary = this;
+TCommentary::TCommentary(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                         ActiveWindow& active)
+    : QWidget(parent), text_(text), session_(session), active_(active) {
   setObjectName("Commentary");
-  setWindowTitle(JudgementText(kEntryCommentaryCaption));
+  setWindowTitle(text_.Text(kEntryCommentaryCaption));
   StayOnTopTool(*this);
 
   auto* layout = new QVBoxLayout(this);
@@ -416,14 +382,14 @@ TCommentary::TCommentary(QWidget* parent) : QWidget(parent) {
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   auto* panel = new QHBoxLayout(Panel1);
-  BitBtn1 = JudgementButton(Panel1, "BitBtn1", kEntryCloseButton);
+  BitBtn1 = JudgementButton(Panel1, "BitBtn1", text_, kEntryCloseButton);
   ComboBox1 = NewCombo(Panel1, "ComboBox1");
   ComboBox1->setMinimumContentsLength(14);
-  ComboBox1->setPlaceholderText(JudgementText(kEntryNoHouseChosen));
+  ComboBox1->setPlaceholderText(text_.Text(kEntryNoHouseChosen));
   for (int n = 1; n <= kHouseCount; ++n)
-    ComboBox1->addItem(QString::number(n) + QLatin1Char(' ') + JudgementText(kEntryHouse));
+    ComboBox1->addItem(QString::number(n) + QLatin1Char(' ') + text_.Text(kEntryHouse));
   ClearChoice(*ComboBox1);
-  BitBtn2 = JudgementButton(Panel1, "BitBtn2", kEntryOk);
+  BitBtn2 = JudgementButton(Panel1, "BitBtn2", text_, kEntryOk);
   panel->addWidget(BitBtn1);
   panel->addStretch();
   panel->addWidget(ComboBox1);
@@ -436,14 +402,10 @@ TCommentary::TCommentary(QWidget* parent) : QWidget(parent) {
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }, this));
 }
 
-TCommentary::~TCommentary() {
-  if (gCommentary == this) gCommentary = nullptr;
-}
-
-TCommentary* TCommentary::Instance() { return gCommentary; }
+TCommentary::~TCommentary() = default;
 
 bool TCommentary::LoadText(const std::string& name) {
-  const TextLines text = ReadOptionsText(MainWindow()->ProgramFolder, name);
+  const TextLines text = ReadOptionsText(text_.ProgramFolder, name);
   if (!text.Ok) {
     ShowErrorMessage(text.Message, this);
     return false;
@@ -456,15 +418,15 @@ void TCommentary::ShowHelp(bool quesitedMode) {
   LoadText(quesitedMode ? kQuesitedHelpText : kQuerentHelpText);
   if (quesitedMode) {
     ComboBox1->setEnabled(true);
-    Panel1->setToolTip(JudgementText(kEntryQuesitedHelpHint));
+    Panel1->setToolTip(text_.Text(kEntryQuesitedHelpHint));
     ClearChoice(*ComboBox1);
     BitBtn2->setVisible(true);
   } else {
-    Panel1->setToolTip(JudgementText(kEntryQuerentHelpHint));
+    Panel1->setToolTip(text_.Text(kEntryQuerentHelpHint));
     ComboBox1->setEnabled(false);
     BitBtn2->setVisible(false);
   }
-  ApplyTableFont(*RichEdit1);
+  ApplyTableFont(*RichEdit1, session_);
   if (!isVisible()) CentreOnScreen(*this);
   show();
   raise();
@@ -482,13 +444,10 @@ void TCommentary::BitBtn2Click() {
   const int index = ComboBox1->currentIndex();
   if (index < 0) return;
   close();
-  if (TCvesit* cvesit = TCvesit::Instance()) {
-    cvesit->ComboBox1->setCurrentIndex(-1);
-    cvesit->SetQuesitedHouse(index);
-  }
+  emit quesitedHouseChosen(index);
 }
 
-void TCommentary::FormActivate() { RecordActiveWindow(kCodeCommentary); }
+void TCommentary::FormActivate() { active_.RecordActivated(kCodeCommentary); }
 
 void TCommentary::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
@@ -497,5 +456,5 @@ void TCommentary::changeEvent(QEvent* event) {
 
 void TCommentary::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RecordShownToolWindow(kCodeCommentary);
+  active_.RecordShown(kCodeCommentary);
 }

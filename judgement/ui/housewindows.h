@@ -16,6 +16,11 @@
 
 #include "judgement/questionhouses.h"
 
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ChartRecord;
+struct ProgramText;
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -30,12 +35,25 @@ class TCverent : public QWidget {
   Q_OBJECT
 
  public:
-  // Loads the topic lists; a list that cannot be read is reported
-  // ("Cannot open file <path>") and left empty.
-  explicit TCverent(QWidget* parent = nullptr);
+  // Loads the topic lists under the program folder; a list that cannot be
+  // read is reported ("Cannot open file <path>") and left empty. Its "who
+  // asks" choice and the querent's house are the chart session's.
+  TCverent(QWidget* parent, const ProgramText& text, TChartSessionSignals& session);
   ~TCverent() override;
-  static TCverent* Instance();
 
+ signals:
+  // The querent's house moved the quesited's (counted from it).
+  void quesitedHouseMoved();
+  // The significators no longer fit the houses chosen.
+  void significatorsStale();
+  // The radicality shown no longer fits the choice; it closes.
+  void radicalityStale();
+  // The window was activated: the radicality's detailed texts are hidden.
+  void radicalityDetailsHidden();
+  // "Подробнее": the help on the querent's (false) or the quesited's houses.
+  void helpRequested(bool quesited);
+
+ public:
   void LoadQuerentLists();
   // Writes the three topic lists and the two house lists back whole; false
   // and a message when a file cannot be written.
@@ -76,16 +94,26 @@ class TCverent : public QWidget {
   void ApplyQuerentHouse(int house);
   int CategoryHouse = 0;     // offset of the chosen category
   int SubCategoryHouse = 0;  // offset of the chosen sub-category
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
 };
 
 class TCvesit : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TCvesit(QWidget* parent = nullptr);
+  TCvesit(QWidget* parent, const ProgramText& text, TChartSessionSignals& session);
   ~TCvesit() override;
-  static TCvesit* Instance();
 
+ signals:
+  void significatorsStale();
+  // The quesited's house was chosen: the significators dialog comes up.
+  void significatorsWanted();
+  void radicalityStale();
+  void radicalityDetailsHidden();
+  void helpRequested(bool quesited);
+
+ public:
   void LoadQuesitedLists();
   bool SaveQuesitedLists();
   // ComboBox3 shows the chart's quesited house; ComboBox1 the dash text.
@@ -112,16 +140,25 @@ class TCvesit : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+
+ private:
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
 };
 
 class TCommentary : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TCommentary(QWidget* parent = nullptr);
+  TCommentary(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+              ActiveWindow& active);
   ~TCommentary() override;
-  static TCommentary* Instance();
 
+ signals:
+  // A house was chosen under the help text (BitBtn2): the quesited's.
+  void quesitedHouseChosen(int house);
+
+ public:
   // Opens the window with a help text: the querent's (no house choice) or
   // the quesited's (house choice and OK). A text that cannot be read is
   // reported and the previous text stays.
@@ -146,8 +183,11 @@ class TCommentary : public QWidget {
   // Loads a text of the Options folder into RichEdit1; false (reported)
   // when it cannot be read.
   bool LoadText(const std::string& name);
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };
 
 // Fills a combo box with the twelve house names of the chart and selects
 // the given house.
-void FillHouseCombo(QComboBox& combo, int selected);
+void FillHouseCombo(QComboBox& combo, const ChartRecord* chart, int selected);

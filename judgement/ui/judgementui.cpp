@@ -12,8 +12,7 @@
 #include <utility>
 
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
-#include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/text/cp1251.h"
 
@@ -23,61 +22,26 @@ ConfirmHook gConfirmHook;
 
 }  // namespace
 
-QString JudgementText(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->Text(entry) : QString();
+TimedSearch ChartSearch(const TChartSessionSignals& session) {
+  return SessionSearch(session.Session);
 }
 
-const std::string& JudgementEntry(int entry) {
-  static const std::string empty;
-  MainWindowPort* form = MainWindow();
-  return form ? form->UiText.Entry(entry) : empty;
+int SignRulerOption(const TChartSessionSignals& session) {
+  return session.Session.Settings.SignRulerSet;
 }
 
-const std::vector<std::string>& JudgementUiText() {
-  static const std::vector<std::string> empty;
-  MainWindowPort* form = MainWindow();
-  return form ? form->UiText.Entries : empty;
-}
-
-ChartRecord* CurrentChart() { return SessionChart(); }
-
-// The session holds the choices; the calculation parameters show them.
-int SignRulerOption() {
-  const ChartSession* session = CurrentSession();
-  return session ? session->Settings.SignRulerSet : 0;
-}
-void SetSignRulerOption(int option) {
-  const int set = option == 1 ? 1 : 0;
-  if (ChartSession* session = CurrentSession()) session->Settings.SignRulerSet = set;
-  if (MainWindowPort* form = MainWindow()) form->ShowSignRulerSet(set);
-}
-
-int TermSystemOption() {
-  const ChartSession* session = CurrentSession();
-  return session ? session->Settings.TermSystem : 0;
-}
-
-TimedSearch ChartSearch() {
-  const MainWindowPort* form = MainWindow();
-  const bool equatorial = form && form->EquatorialOutput != 0;
-  if (const ChartSession* session = CurrentSession()) return SessionSearch(*session, equatorial);
-  AspectSearchFrame frame;
-  frame.EquatorialOutput = equatorial;
-  return EngineSearch(frame);
+int TermSystemOption(const TChartSessionSignals& session) {
+  return session.Session.Settings.TermSystem;
 }
 
 ConfirmHook SetConfirmHook(ConfirmHook hook) {
   return std::exchange(gConfirmHook, std::move(hook));
 }
 
-bool Confirm(const std::string& cp1251Question) {
+bool Confirm(WindowRequests& requests, const std::string& cp1251Question) {
   if (gConfirmHook) return gConfirmHook(cp1251Question);
-  TWarning* warning = TWarning::Instance();
-  if (!warning) return false;
-  warning->SetMessage(cp1251Question);
   // shown above the dialog that asks, which may stay on top
-  return ExecModal(*warning) == mrOk;
+  return requests.Confirm(cp1251Question);
 }
 
 void SetPaneLines(QTextEdit& pane, const std::vector<std::string>& lines) {
@@ -102,20 +66,20 @@ std::vector<std::string> PaneLines(const QTextEdit& pane) {
   return lines;
 }
 
-QPushButton* JudgementButton(QWidget* parent, const char* name, int entry) {
-  auto* button = new QPushButton(JudgementText(entry), parent);
+QPushButton* JudgementButton(QWidget* parent, const char* name, const ProgramText& text,
+                             int entry) {
+  auto* button = new QPushButton(text.Text(entry), parent);
   button->setObjectName(name);
   button->setMinimumWidth(90);
   return button;
 }
 
-void ApplyTableFont(QWidget& widget) {
-  // The calculation parameters' table font at the application's size; before
-  // that dialog exists, or without a name, the application's font.
+void ApplyTableFont(QWidget& widget, const TChartSessionSignals& session) {
+  // The calculation parameters' table font at the application's size;
+  // without a name, the application's font.
   QFont font = QApplication::font();
-  if (const MainWindowPort* form = MainWindow())
-    if (const std::string* name = form->TableFontName(); name && !name->empty())
-      font.setFamily(QString::fromStdString(Cp1251ToUtf8(*name)));
+  const std::string& name = session.Session.Settings.Wheel.TableFontName;
+  if (!name.empty()) font.setFamily(QString::fromStdString(Cp1251ToUtf8(name)));
   widget.setFont(font);
 }
 
@@ -133,15 +97,4 @@ void PresentToolWindow(QWidget& window, const std::function<void()>& refill) {
     CentreOnScreen(window);
   window.show();
   window.raise();
-}
-
-void RecordActiveWindow(int code) {
-  if (MainWindowPort* form = MainWindow()) {
-    form->ExportWindowCode = code;
-    form->ActiveToolWindowCode = code;
-  }
-}
-
-void RecordShownToolWindow(int code) {
-  if (MainWindowPort* form = MainWindow()) form->ActiveToolWindowCode = code;
 }

@@ -1,7 +1,7 @@
-// What the windows of the judgement share: their texts from the interface
-// string table, the language-file entries they added, the confirmation
-// question, the state of the calculation parameters they read, the search
-// the judgement runs on, and the plumbing of a read-only text pane.
+// What the windows of the judgement share: the language-file entries they
+// added, the confirmation question, the search the judgement runs on, the
+// table font, and the plumbing of a read-only text pane. Each helper is
+// handed the roles it reads.
 //
 // The judgement itself (house arithmetic, proposals, radicality, the signs of
 // completion) lives in judgement/ without Qt; these windows only show it.
@@ -17,7 +17,9 @@
 class QPushButton;
 class QTextEdit;
 class QWidget;
-struct ChartRecord;
+class TChartSessionSignals;
+class WindowRequests;
+struct ProgramText;
 
 // Language-file entries these windows added after the last entry of the
 // designed table. Kept here, together, so that they can be renumbered in one
@@ -29,36 +31,22 @@ inline constexpr int kEntryNoHouseForTopic = 543;  // "Для выбранной
 inline constexpr int kEntryCloseButton = 470;  // close button of every judgement window
 inline constexpr int kEntryMoreButton = 471;   // "Подробнее"
 
-// Entry n of the interface string table as shown text (empty before the main
-// window exists), and as code page 1251.
-QString JudgementText(int entry);
-const std::string& JudgementEntry(int entry);
-// The whole table, as the judgement's text builders take it.
-const std::vector<std::string>& JudgementUiText();
-
-// The chart session's current chart, or nullptr before the chart window has
-// built it.
-ChartRecord* CurrentChart();
+// The engine's bounded search set up for the session's chart (geocentric,
+// the swapped receptions while they are shown).
+TimedSearch ChartSearch(const TChartSessionSignals& session);
 
 // The sign-ruler option of the chart session (0 "Семь планет", 1 "С высшими
-// планетами"), shown by the calculation parameters' RadioGroup2; before they
-// are read, the designed default, the seven planets. Setting it by code
-// shows it in the dialog and runs none of its handlers.
-int SignRulerOption();
-void SetSignRulerOption(int option);
+// планетами"), shown by the calculation parameters' RadioGroup2.
+int SignRulerOption(const TChartSessionSignals& session);
 // The term system of the chart session (0..4, shown by the calculation
-// parameters' RadioGroup1); before it is read, the Egyptian terms.
-int TermSystemOption();
-
-// The engine's bounded search set up for the current chart (geocentric, the
-// swapped receptions while they are shown).
-TimedSearch ChartSearch();
+// parameters' RadioGroup1).
+int TermSystemOption(const TChartSessionSignals& session);
 
 // Asks a question in the confirmation dialog; true for OK. Tests install an
 // answer instead of the modal dialog; an empty hook restores the dialog.
 using ConfirmHook = std::function<bool(const std::string& cp1251Question)>;
 ConfirmHook SetConfirmHook(ConfirmHook hook);
-bool Confirm(const std::string& cp1251Question);
+bool Confirm(WindowRequests& requests, const std::string& cp1251Question);
 
 // The text pane's lines (code page 1251) and the caret put at the start.
 void SetPaneLines(QTextEdit& pane, const std::vector<std::string>& lines);
@@ -67,10 +55,11 @@ std::vector<std::string> PaneLines(const QTextEdit& pane);
 
 // A push button of a judgement window: its designer name and its caption
 // from the interface string table.
-QPushButton* JudgementButton(QWidget* parent, const char* name, int entry);
+QPushButton* JudgementButton(QWidget* parent, const char* name, const ProgramText& text, int entry);
 
-// The table font of the calculation parameters applied to a widget.
-void ApplyTableFont(QWidget& widget);
+// The table font of the calculation parameters (the session's) applied to a
+// widget; without a name, the application's font.
+void ApplyTableFont(QWidget& widget, const TChartSessionSignals& session);
 
 // Centres a window on the screen.
 void CentreOnScreen(QWidget& window);
@@ -78,11 +67,6 @@ void CentreOnScreen(QWidget& window);
 // Brings a tool window up: a hidden one centred and shown (its showing
 // fills it), one already open filled anew by `refill`; either way on top.
 void PresentToolWindow(QWidget& window, const std::function<void()>& refill);
-
-// Records a window as the main window's active window for the export and
-// printing: both codes on activation; the tool-window code alone when shown.
-void RecordActiveWindow(int code);
-void RecordShownToolWindow(int code);
 
 // Window codes of the judgement windows.
 inline constexpr int kCodeCommentary = 2;

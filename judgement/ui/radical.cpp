@@ -9,13 +9,11 @@
 
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 
 namespace {
-
-TRadical* gRadical = nullptr;
 
 constexpr int kEntryCaption = 467;  // caption of N49
 
@@ -30,10 +28,11 @@ QTextEdit* NewPane(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TRadical::TRadical(QWidget* parent) : QWidget(parent) {
-  gRadical = this;
+TRadical::TRadical(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                   ActiveWindow& active)
+    : QWidget(parent), text_(text), session_(session), active_(active) {
   setObjectName("Radical");
-  setWindowTitle(JudgementText(kEntryCaption));
+  setWindowTitle(text_.Text(kEntryCaption));
   MakeStayOnTopToolWindow(*this);
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -51,8 +50,8 @@ TRadical::TRadical(QWidget* parent) : QWidget(parent) {
   Panel1 = new QWidget(this);
   Panel1->setObjectName("Panel1");
   auto* panel = new QHBoxLayout(Panel1);
-  BitBtn1 = JudgementButton(Panel1, "BitBtn1", kEntryMoreButton);
-  BitBtn2 = JudgementButton(Panel1, "BitBtn2", kEntryCloseButton);
+  BitBtn1 = JudgementButton(Panel1, "BitBtn1", text_, kEntryMoreButton);
+  BitBtn2 = JudgementButton(Panel1, "BitBtn2", text_, kEntryCloseButton);
   panel->addWidget(BitBtn1);
   panel->addStretch();
   panel->addWidget(BitBtn2);
@@ -62,19 +61,25 @@ TRadical::TRadical(QWidget* parent) : QWidget(parent) {
 
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }, this));
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }, this));
+  // the open window judges every recomputed chart anew
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { ChartChanged(); });
 }
 
-TRadical::~TRadical() {
-  if (gRadical == this) gRadical = nullptr;
-}
+TRadical::~TRadical() = default;
 
-TRadical* TRadical::Instance() { return gRadical; }
+void TRadical::ChartChanged() {
+  ++ChartUpdates;
+  if (!isVisible()) return;
+  AnalyseRadicality();
+  if (RichEdit2->isVisible())
+    SetPaneLines(*RichEdit2, RadicalityDetails(Result, text_.UiText.Entries, text_.ProgramFolder));
+}
 
 void TRadical::HideDetails() { RichEdit2->hide(); }
 
 void TRadical::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  RecordShownToolWindow(kCodeRadicality);
+  active_.RecordShown(kCodeRadicality);
   RunGuarded([this] { FormShow(); }, this);
 }
 
@@ -84,16 +89,14 @@ void TRadical::FormShow() {
 }
 
 void TRadical::AnalyseRadicality() {
-  const ChartSession* session = CurrentSession();
-  if (!session || !CurrentChart()) return;
-  Result = SessionRadicality(*session, ChartSearch());
-  SetPaneLines(*RichEdit1, RadicalityVerdict(Result, JudgementUiText()));
+  if (!session_.Chart()) return;
+  Result = SessionRadicality(session_.Session, ChartSearch(session_));
+  SetPaneLines(*RichEdit1, RadicalityVerdict(Result, text_.UiText.Entries));
 }
 
 void TRadical::BitBtn1Click() {
   // filled before it is shown, so the pane opens at its first line
-  SetPaneLines(*RichEdit2,
-               RadicalityDetails(Result, JudgementUiText(), MainWindow()->ProgramFolder));
+  SetPaneLines(*RichEdit2, RadicalityDetails(Result, text_.UiText.Entries, text_.ProgramFolder));
   RichEdit2->show();
   // room for the texts under the verdict
   if (height() < kDetailsHeight) resize(width(), kDetailsHeight);
@@ -102,7 +105,7 @@ void TRadical::BitBtn1Click() {
 
 void TRadical::BitBtn2Click() { close(); }
 
-void TRadical::FormActivate() { RecordActiveWindow(kCodeRadicality); }
+void TRadical::FormActivate() { active_.RecordActivated(kCodeRadicality); }
 
 void TRadical::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);

@@ -8,6 +8,10 @@
 
 #include "judgement/radicality.h"
 
+class TChartSessionSignals;
+struct ActiveWindow;
+struct ProgramText;
+
 class QPushButton;
 class QSplitter;
 class QTextEdit;
@@ -16,9 +20,9 @@ class TRadical : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TRadical(QWidget* parent = nullptr);
+  TRadical(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+           ActiveWindow& active);
   ~TRadical() override;
-  static TRadical* Instance();
 
   void AnalyseRadicality();
   // Hides the pane of detailed texts (when a house window is activated).
@@ -30,6 +34,7 @@ class TRadical : public QWidget {
   void FormActivate();
 
   RadicalityResult Result;  // flags of the last showing
+  int ChartUpdates = 0;     // recomputations of the chart this window followed
 
   QSplitter* Splitter1 = nullptr;  // between the verdict and the detailed texts
   QTextEdit* RichEdit1 = nullptr;  // the verdict
@@ -41,4 +46,12 @@ class TRadical : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
+
+ private:
+  // A recomputation of the chart: the open window judges it anew.
+  void ChartChanged();
+
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  ActiveWindow& active_;
 };

@@ -10,20 +10,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "chart/rulers.h"
-#include "judgement/ui/affeticnew.h"
-#include "judgement/ui/analiszav.h"
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
 namespace {
 
-TSignificators* gSignificators = nullptr;
-TAddSign* gAddSign = nullptr;
 TSignificators::ShowHook gShowHook;
 
 constexpr int kEntryCaption = 478;
@@ -40,19 +35,22 @@ QString PointName(const ChartRecord* chart, int point) {
   return QString::fromStdString(Cp1251ToUtf8(chart->ObjectNames[point + 1]));
 }
 
-void SetCompletionCommand(bool enabled) {
-  if (MainWindowPort* form = MainWindow()) form->SetCommandEnabled("N53", enabled);
-}
-
 }  // namespace
 
 // ---- TSignificators ------------------------------------------------------
 
-TSignificators::TSignificators(QWidget* parent)
-    : QDialog(parent), Significators(RequiredSession().Significators) {
-  gSignificators = this;
+TSignificators::TSignificators(QWidget* parent, const ProgramText& text,
+                               TChartSessionSignals& session, CommandStates& commands,
+                               ActiveWindow& active, WindowRequests& requests)
+    : QDialog(parent),
+      Significators(session.Session.Significators),
+      text_(text),
+      session_(session),
+      commands_(commands),
+      active_(active),
+      requests_(requests) {
   setObjectName("Significators");
-  setWindowTitle(JudgementText(kEntryCaption));
+  setWindowTitle(text_.Text(kEntryCaption));
   setModal(true);
   // no border icons: the dialog closes by OK once both lists hold a point
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -61,8 +59,8 @@ TSignificators::TSignificators(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabBar(this);
   PageControl1->setObjectName("PageControl1");
-  PageControl1->addTab(JudgementText(kEntryQuerentTab));
-  PageControl1->addTab(JudgementText(kEntryQuesitedTab));
+  PageControl1->addTab(text_.Text(kEntryQuerentTab));
+  PageControl1->addTab(text_.Text(kEntryQuesitedTab));
   layout->addWidget(PageControl1);
   auto* body = new QHBoxLayout;
   ListBox1 = new QListWidget(this);
@@ -75,10 +73,10 @@ TSignificators::TSignificators(QWidget* parent)
   body->addWidget(RichEdit1, 1);
   layout->addLayout(body, 1);
   auto* buttons = new QHBoxLayout;
-  BitBtn3 = JudgementButton(this, "BitBtn3", kEntryAdd);
-  BitBtn4 = JudgementButton(this, "BitBtn4", kEntryRemove);
+  BitBtn3 = JudgementButton(this, "BitBtn3", text_, kEntryAdd);
+  BitBtn4 = JudgementButton(this, "BitBtn4", text_, kEntryRemove);
   BitBtn4->setEnabled(false);
-  BitBtn1 = JudgementButton(this, "BitBtn1", kEntryOk);
+  BitBtn1 = JudgementButton(this, "BitBtn1", text_, kEntryOk);
   BitBtn1->setDefault(true);
   buttons->addWidget(BitBtn3);
   buttons->addWidget(BitBtn4);
@@ -105,31 +103,35 @@ TSignificators::TSignificators(QWidget* parent)
   PageControl1->setCurrentIndex(kQuerentSide);
   // a new chart, or another house-ruler method, term system or ruler set,
   // proposes anew
-  connect(SessionSignals(), &TChartSessionSignals::chartReplaced, this,
-          [this] { ResetSignificators(); });
-  connect(SessionSignals(), &TChartSessionSignals::settingsChanged, this, [this](int setting) {
+  connect(&session_, &TChartSessionSignals::chartReplaced, this, [this] { ResetSignificators(); });
+  connect(&session_, &TChartSessionSignals::settingsChanged, this, [this](int setting) {
     const auto chosen = static_cast<SessionSetting>(setting);
     if (chosen == SessionSetting::HouseRulerMethod || chosen == SessionSetting::TermSystem ||
         chosen == SessionSetting::SignRulerSet)
       ResetSignificators();
   });
+  // every recomputation: the open dialog describes its points anew
+  connect(&session_, &TChartSessionSignals::chartChanged, this, [this] { ChartChanged(); });
 }
 
-TSignificators::~TSignificators() {
-  if (gSignificators == this) gSignificators = nullptr;
-}
+TSignificators::~TSignificators() = default;
 
-TSignificators* TSignificators::Instance() { return gSignificators; }
+void TSignificators::ChartChanged() {
+  ++ChartUpdates;
+  if (!isVisible() || !session_.Chart()) return;
+  Dignities = ComputeDignities(session_.Session, text_.UiText.Entries).Classic;
+  FillSignificators();
+}
 
 TSignificators::ShowHook TSignificators::SetShowHook(ShowHook hook) {
   return std::exchange(gShowHook, std::move(hook));
 }
 
 void TSignificators::ResetSignificators() {
-  SetCompletionCommand(false);
+  commands_.SetCommandEnabled("N53", false);
   Significators = SignificatorLists();
   FirstFill = 1;
-  if (TAnalisZav* results = TAnalisZav::Instance()) results->close();
+  emit significatorsReset();
 }
 
 void TSignificators::Execute() {
@@ -148,32 +150,27 @@ void TSignificators::showEvent(QShowEvent* event) {
 }
 
 void TSignificators::FormShow() {
-  ApplyTableFont(*RichEdit1);
-  ApplyTableFont(*ListBox1);
-  ChartRecord* chart = CurrentChart();
-  if (chart) {
-    CalcHouseRulers(*chart);
-    Dignities = CurrentDignities();
-  }
+  ApplyTableFont(*RichEdit1, session_);
+  ApplyTableFont(*ListBox1, session_);
+  if (session_.Chart())
+    Dignities = ComputeDignities(session_.Session, text_.UiText.Entries).Classic;
   FillSignificators();
 }
 
 void TSignificators::FillSignificators() {
   ListBox1->clear();
   RichEdit1->clear();
-  ChartRecord* chart = CurrentChart();
-  if (!chart) return;
-  CalcHouseRulers(*chart);
+  if (!session_.Chart()) return;
   if (FirstFill) {
     FirstFill = 0;
-    ProposeSessionSignificators(RequiredSession());
+    ProposeSessionSignificators(session_.Session);
   }
   ListShownSide();
 }
 
 void TSignificators::ListShownSide() {
   ListBox1->clear();
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   const int* side = Significators.Side(ShownSide);
   for (int slot = 0; slot < kSignificatorSlots && side[slot] != kEmptySlot; ++slot)
     ListBox1->addItem(PointName(chart, side[slot]));
@@ -195,17 +192,14 @@ void TSignificators::TabSheet2Show() {
 }
 
 void TSignificators::BitBtn3Click() {
-  TAddSign* add = TAddSign::Instance();
-  if (!add) return;
-  // Above this modal dialog, and answering while it runs: modal in its turn.
-  CentreOnScreen(*add);
-  ExecModal(*add);
+  // the add dialog, above this modal dialog and modal in its turn
+  emit addRequested();
 }
 
 void TSignificators::BitBtn4Click() {
   const int slot = ListBox1->currentRow();
   if (slot < 0) return;
-  if (!Confirm(JudgementEntry(kEntryConfirmRemove))) return;
+  if (!Confirm(requests_, text_.Entry(kEntryConfirmRemove))) return;
   BitBtn4->setEnabled(false);
   RemoveSignificator(Significators, ShownSide, slot);
   FillSignificators();
@@ -213,31 +207,31 @@ void TSignificators::BitBtn4Click() {
 
 void TSignificators::ListBox1Click() {
   const int slot = ListBox1->currentRow();
-  ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   if (slot < 0 || !chart) return;
   BitBtn4->setEnabled(true);
   const int point = Significators.Side(ShownSide)[slot];
-  CalcHouseRulers(*chart);
-  SetPaneLines(*RichEdit1, DescribeSignificator(*chart, Significators, ShownSide, point,
-                                                SignRulerOption(), Dignities, JudgementUiText()));
+  SetPaneLines(*RichEdit1,
+               DescribeSignificator(*chart, Significators, ShownSide, point,
+                                    SignRulerOption(session_), Dignities, text_.UiText.Entries));
 }
 
 bool TSignificators::FormCloseQuery() {
   if (Significators.Querent[0] == kEmptySlot) {
-    ShowMessage(JudgementEntry(kEntryNoQuerentSignificator), this);
+    ShowMessage(text_.Entry(kEntryNoQuerentSignificator), this);
     return false;
   }
   if (Significators.Quesited[0] == kEmptySlot) {
-    ShowMessage(JudgementEntry(kEntryNoQuesitedSignificator), this);
+    ShowMessage(text_.Entry(kEntryNoQuesitedSignificator), this);
     return false;
   }
-  SetCompletionCommand(true);
+  commands_.SetCommandEnabled("N53", true);
   return true;
 }
 
 void TSignificators::FormClose() {
   // shown again while open: the tests run anew on the new significators
-  if (MainWindowPort* form = MainWindow()) form->PresentRadicality();
+  emit radicalityRequested();
 }
 
 void TSignificators::BitBtn1Click() { done(mrOk); }
@@ -251,7 +245,7 @@ void TSignificators::done(int result) {
   RunGuarded([this] { FormClose(); }, this);
 }
 
-void TSignificators::FormActivate() { RecordActiveWindow(kCodeSignificators); }
+void TSignificators::FormActivate() { active_.RecordActivated(kCodeSignificators); }
 
 void TSignificators::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
@@ -260,17 +254,22 @@ void TSignificators::changeEvent(QEvent* event) {
 
 // ---- TAddSign ------------------------------------------------------------
 
-TAddSign::TAddSign(QWidget* parent) : QDialog(parent) {
-  gAddSign = this;
+TAddSign::TAddSign(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                   TSignificators& significators, WindowRequests& requests)
+    : QDialog(parent),
+      text_(text),
+      session_(session),
+      significators_(significators),
+      requests_(requests) {
   setObjectName("AddSign");
-  setWindowTitle(JudgementText(kEntryAddCaption));
+  setWindowTitle(text_.Text(kEntryAddCaption));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   ListBox1 = new QListWidget(this);
   ListBox1->setObjectName("ListBox1");
   layout->addWidget(ListBox1, 1);
-  BitBtn1 = JudgementButton(this, "BitBtn1", kEntryAdd);
+  BitBtn1 = JudgementButton(this, "BitBtn1", text_, kEntryAdd);
   layout->addWidget(BitBtn1);
   // as wide as its caption on the desktop's title bar
   resize(std::max(kAddSignWidth, TitleFitWidth(*this)), 440);
@@ -286,11 +285,7 @@ TAddSign::TAddSign(QWidget* parent) : QDialog(parent) {
   connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }, this));
 }
 
-TAddSign::~TAddSign() {
-  if (gAddSign == this) gAddSign = nullptr;
-}
-
-TAddSign* TAddSign::Instance() { return gAddSign; }
+TAddSign::~TAddSign() = default;
 
 void TAddSign::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -299,7 +294,7 @@ void TAddSign::showEvent(QShowEvent* event) {
 
 void TAddSign::FormShow() {
   ListBox1->clear();
-  const ChartRecord* chart = CurrentChart();
+  const ChartRecord* chart = session_.Chart();
   for (int p = 0; p < kBodyCount; ++p) ListBox1->addItem(PointName(chart, p));
   BitBtn1->setEnabled(false);
   ChosenPoint = -1;
@@ -311,24 +306,23 @@ void TAddSign::ListBox1Click() {
 }
 
 void TAddSign::BitBtn1Click() {
-  TSignificators* significators = TSignificators::Instance();
+  TSignificators* significators = &significators_;
   const int x = ChosenPoint;
-  if (!significators || x < 0) return;
+  if (x < 0) return;
   const int side = significators->ShownSide;
   SignificatorLists& lists = significators->Significators;
   switch (PlanAddSignificator(lists, side, x)) {
     case AddPlan::kAlreadyThere:
-      ShowMessage(
-          JudgementEntry(side == kQuerentSide ? kEntryAlreadyQuerent : kEntryAlreadyQuesited),
-          this);
+      ShowMessage(text_.Entry(side == kQuerentSide ? kEntryAlreadyQuerent : kEntryAlreadyQuesited),
+                  this);
       return;
     case AddPlan::kMoveFromOther:
       // a cancelled question leaves the lists and this window as they were
-      if (!Confirm(
-              JudgementEntry(side == kQuerentSide ? kEntryMoveToQuerent : kEntryMoveToQuesited)))
+      if (!Confirm(requests_,
+                   text_.Entry(side == kQuerentSide ? kEntryMoveToQuerent : kEntryMoveToQuesited)))
         return;
       if (!AddSignificator(lists, side, x)) {
-        ShowMessage(JudgementEntry(kEntryListFull), this);
+        ShowMessage(text_.Entry(kEntryListFull), this);
         return;
       }
       break;

@@ -11,18 +11,26 @@
 
 #include "judgement/significators.h"
 
+struct ActiveWindow;
+class CommandStates;
 class QListWidget;
 class QPushButton;
 class QTabBar;
 class QTextEdit;
+class TChartSessionSignals;
+class WindowRequests;
+struct ProgramText;
 
 class TSignificators : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TSignificators(QWidget* parent = nullptr);
+  // Reads the chart session, enables the completion command (N53) once both
+  // sides hold a point, records itself as the active window and asks its
+  // questions through requests.
+  TSignificators(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                 CommandStates& commands, ActiveWindow& active, WindowRequests& requests);
   ~TSignificators() override;
-  static TSignificators* Instance();
 
   // Disables the completion command, empties both lists so that the next
   // showing proposes anew, and closes the completion results. Runs for every
@@ -57,6 +65,7 @@ class TSignificators : public QDialog {
   std::uint8_t FirstFill = 1;        // 1: the next fill proposes the significators
   int ShownSide = kQuerentSide;      // the list on show
   DignityGrid Dignities;             // the chart's dignity scores, computed at each showing
+  int ChartUpdates = 0;              // recomputations of the chart this dialog followed
 
   QTabBar* PageControl1 = nullptr;  // TabSheet1 querent, TabSheet2 quesited
   QListWidget* ListBox1 = nullptr;  // the points of the side on show
@@ -64,6 +73,14 @@ class TSignificators : public QDialog {
   QPushButton* BitBtn3 = nullptr;   // add
   QPushButton* BitBtn4 = nullptr;   // remove
   QPushButton* BitBtn1 = nullptr;   // OK
+
+ signals:
+  // The lists were emptied for a new proposal (the completion results go).
+  void significatorsReset();
+  // The add dialog is asked for (BitBtn3).
+  void addRequested();
+  // The dialog closed with both sides set: the radicality is shown.
+  void radicalityRequested();
 
  public slots:
   void done(int result) override;
@@ -74,15 +91,24 @@ class TSignificators : public QDialog {
 
  private:
   void ListShownSide();
+  // A recomputation of the chart: the open dialog describes its points anew.
+  void ChartChanged();
+
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  CommandStates& commands_;
+  ActiveWindow& active_;
+  WindowRequests& requests_;
 };
 
 class TAddSign : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAddSign(QWidget* parent = nullptr);
+  // Adds the chosen point to the side the significators dialog shows.
+  TAddSign(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+           TSignificators& significators, WindowRequests& requests);
   ~TAddSign() override;
-  static TAddSign* Instance();
 
   void FormShow();
   void ListBox1Click();
@@ -94,4 +120,10 @@ class TAddSign : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  TSignificators& significators_;
+  WindowRequests& requests_;
 };

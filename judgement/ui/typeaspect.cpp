@@ -11,13 +11,12 @@
 #include <utility>
 
 #include "chart/chartrecord.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/text/cp1251.h"
 
 namespace {
 
-TTypeAspect* gTypeAspect = nullptr;
 TTypeAspect::AnswerHook gAnswerHook;
 
 // Interface-string entries of the dialog's texts.
@@ -30,17 +29,11 @@ constexpr int kEntryOk = 259;
 // The aspect kinds offered: the first nine of the aspect-kind index.
 constexpr int kOfferedKinds = 9;
 
-QString UiText(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->Text(entry) : QString();
-}
-
 }  // namespace
 
-TTypeAspect::TTypeAspect(QWidget* parent) : QDialog(parent) {
-  gTypeAspect = this;
+TTypeAspect::TTypeAspect(QWidget* parent, const ProgramText& text) : QDialog(parent) {
   setObjectName("TypeAspect");
-  setWindowTitle(UiText(kEntryCaption));
+  setWindowTitle(text.Text(kEntryCaption));
   setModal(true);
   // a dialog border: no resizing, no minimise or maximise box
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -48,7 +41,7 @@ TTypeAspect::TTypeAspect(QWidget* parent) : QDialog(parent) {
 
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  Label1 = new QLabel(UiText(kEntryLabel), this);
+  Label1 = new QLabel(text.Text(kEntryLabel), this);
   Label1->setObjectName("Label1");
   row->addWidget(Label1);
   ComboBox1 = new QComboBox(this);
@@ -59,17 +52,17 @@ TTypeAspect::TTypeAspect(QWidget* parent) : QDialog(parent) {
   row->addWidget(ComboBox1, 1);
   layout->addLayout(row);
 
-  Front = new QRadioButton(UiText(kEntryFront), this);
+  Front = new QRadioButton(text.Text(kEntryFront), this);
   Front->setObjectName("Front");
   Front->setChecked(true);
   layout->addWidget(Front);
-  Back = new QRadioButton(UiText(kEntryBack), this);
+  Back = new QRadioButton(text.Text(kEntryBack), this);
   Back->setObjectName("Back");
   layout->addWidget(Back);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  BitBtn1 = new QPushButton(UiText(kEntryOk), this);
+  BitBtn1 = new QPushButton(text.Text(kEntryOk), this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setDefault(true);
   BitBtn1->setMinimumWidth(90);
@@ -82,11 +75,7 @@ TTypeAspect::TTypeAspect(QWidget* parent) : QDialog(parent) {
   layout->addStrut(TitleFitWidth(*this));
 }
 
-TTypeAspect::~TTypeAspect() {
-  if (gTypeAspect == this) gTypeAspect = nullptr;
-}
-
-TTypeAspect* TTypeAspect::Instance() { return gTypeAspect; }
+TTypeAspect::~TTypeAspect() = default;
 
 int TTypeAspect::AspectKind() const {
   const int k = ComboBox1->currentIndex();

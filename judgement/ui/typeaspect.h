@@ -12,6 +12,7 @@
 #include "platform/qt/dialogs.h"
 
 class QComboBox;
+struct ProgramText;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -22,10 +23,8 @@ class TTypeAspect : public QDialog {
  public:
   // Builds the dialog with its captions from the interface string table and
   // the conjunction selected, searching forwards.
-  explicit TTypeAspect(QWidget* parent = nullptr);
+  TTypeAspect(QWidget* parent, const ProgramText& text);
   ~TTypeAspect() override;
-
-  static TTypeAspect* Instance();
 
   // The chosen aspect kind 0..8 (the index of ComboBox1; 0 when none).
   int AspectKind() const;

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QHBoxLayout>
@@ -57,7 +58,9 @@
 #include "judgement/ui/significatorswindow.h"
 #include "mainwindow/decimalupkeep.h"
 #include "mainwindow/ui/chartsessionsignals.h"
+#include "mainwindow/ui/finddbfile.h"
 #include "mainwindow/ui/menutree.h"
+#include "mainwindow/ui/programwindows.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "mainwindow/ui/windowexport.h"
 #include "platform/qt/canvas.h"
@@ -73,8 +76,6 @@
 #include "printing/ui/printdiziner.h"
 
 namespace {
-
-TBaseForm* gBaseForm = nullptr;
 
 QString FromCp(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
@@ -203,10 +204,9 @@ constexpr int kPanelTextAllowance = 10;  // pixels
 
 }  // namespace
 
-TBaseForm* TBaseForm::Instance() { return gBaseForm; }
-
-TBaseForm::TBaseForm(const std::string& programFolder, QWidget* parent) : QMainWindow(parent) {
-  gBaseForm = this;
+TBaseForm::TBaseForm(const std::string& programFolder, TChartSessionSignals& session,
+                     const ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent), Menu(session.Session.Settings.View), session_(session), held_(windows) {
   setObjectName("BaseForm");
   setWindowTitle(QStringLiteral("ZarnTelka Horary"));
   ProgramFolder = programFolder;
@@ -221,8 +221,6 @@ TBaseForm::TBaseForm(const std::string& programFolder, QWidget* parent) : QMainW
 
   // The Help item is there only for a language file whose first menu reads "File".
   Item("Help")->setVisible(ShowHelpItem(UiText));
-  EquatorialOutput = 0;
-  SaveSettingsDuringWork = 0;
   DecimalComma = DecimalSeparator() == ',' ? 1 : 0;
 
   // The settings files to the locale's decimal separator, the last step: a
@@ -232,24 +230,48 @@ TBaseForm::TBaseForm(const std::string& programFolder, QWidget* parent) : QMainW
     const std::string detail = Utf8ToCp1251(upkeep.Detail);
     throw PlatformError(upkeep.Entry != 0 ? UiText.Entry(upkeep.Entry) + " " + detail : detail);
   }
+
+  // The one path of a changed chart: the session announces it once and the
+  // status line, the menus and the aspect list follow.
+  connect(&session_, &TChartSessionSignals::chartChanged, this,
+          Guarded([this] { ShowChartChange(); }, this));
+  connect(&session_, &TChartSessionSignals::chartReplaced, this, [this] {
+    SetCommandEnabled("N21", false);
+    ResetChartWindowTitle();
+  });
+  connect(&session_, &TChartSessionSignals::chartSettingsRead, this,
+          [this](const SettingsMenuState& state) { ShowChartSettings(state); });
+  connect(&session_, &TChartSessionSignals::aspectListChanged, this, [this] {
+    if (const ChartRecord* chart = session_.Chart()) ShowAspectList(FillAspectList(*chart));
+  });
 }
 
-TBaseForm::~TBaseForm() {
-  if (gBaseForm == this) gBaseForm = nullptr;
+TBaseForm::~TBaseForm() = default;
+
+void TBaseForm::ShowChartChange() {
+  const ChartSession& session = session_.Session;
+  const ChartStatusTexts status = StatusTexts(session, UiText.Entries);
+  for (int i = 0; i < ChartStatusTexts::kPanels; ++i) SetPanelText(i, status.Panels[i]);
+  const RecalcResult& last = session.LastRecalc;
+  if (last.Houses.HighLatitudeFallback) SyncHouseSystemMenu(session.Chart.HouseSystem);
+  // the swap of the receptions' planets is offered while there is one
+  if (last.ReceptionSwapMenu == SwapMenuState::kEnable) SetCommandEnabled("N51", true);
+  if (last.ReceptionSwapMenu == SwapMenuState::kDisable) SetCommandEnabled("N51", false);
+  if (last.AspectListFilled) ShowAspectList(last.AspectList);
 }
 
-bool TBaseForm::IsDatabaseTree(const QObject* source) const {
-  return source != nullptr && source == treeBd_;
-}
-
-QAction* TBaseForm::Item(const std::string& name) const {
-  auto it = items_.find(name);
-  return it == items_.end() ? nullptr : it->second;
-}
-
-QToolButton* TBaseForm::Button(const std::string& name) const {
-  auto it = buttons_.find(name);
-  return it == buttons_.end() ? nullptr : it->second;
+void TBaseForm::ShowChartSettings(const SettingsMenuState& state) {
+  SyncHouseSystemMenu(state.HouseSystem);
+  Item(state.EuropeanStyle ? "N61" : "N62")->setChecked(true);
+  const char* orientations[] = {"N63", "N64", "N65", "N66"};
+  if (state.OrientationItem >= 1 && state.OrientationItem <= 4)
+    Item(orientations[state.OrientationItem - 1])->setChecked(true);
+  Item(state.SolidMinorLines ? "N111" : "N112")->setChecked(true);
+  Item("N118")->setText(Text(state.HatchElementsCaptionEntry));
+  Item("N124")->setText(Text(state.HatchHousesCaptionEntry));
+  const ChartRecord& chart = session_.Session.Chart;
+  if (state.HouseSystem >= 1 && state.HouseSystem <= kHouseSystemCount)
+    SetPanelText(1, chart.HouseSystemNames[state.HouseSystem]);
 }
 
 QLabel* TBaseForm::Panel(int index) const {
@@ -259,6 +281,7 @@ QLabel* TBaseForm::Panel(int index) const {
 void TBaseForm::SetPanelText(int index, const std::string& cp1251) {
   QLabel* p = Panel(index);
   if (!p) return;
+  ++PanelWrites[index];
   p->setText(FromCp(cp1251));
   // the designed width is a minimum: a wider text widens its panel
   FitPanel(index, p->text());
@@ -372,7 +395,7 @@ void TBaseForm::BuildMenus() {
       action->setShortcut(QKeySequence(QString::fromUtf8(node.Shortcut)));
     action->setCheckable(node.Checkable);
     action->setVisible(!node.Hidden);
-    items_[name] = action;
+    commands_.Items[name] = action;
   }
   // Radio groups: one check mark at a time.
   auto group = [&](std::initializer_list<const char*> names) {
@@ -418,7 +441,7 @@ void TBaseForm::BuildToolBar() {
       if (item && item->isEnabled()) item->trigger();
     });
     bar->addWidget(button);
-    buttons_[node.Name] = button;
+    commands_.Buttons[node.Name] = button;
   }
   for (const char* name : kDisabledAtStart) {
     if (QAction* a = Item(name)) a->setEnabled(false);
@@ -513,13 +536,6 @@ void TBaseForm::LoadLanguage() {
     FitPanel(1, Text(kEntryHouseNamePrefix) + " " + Text(kEntryFirstHouseSystem - 1 + n));
 }
 
-void TBaseForm::SetCommandEnabled(const std::string& item, bool enabled) {
-  if (QAction* a = Item(item)) a->setEnabled(enabled);
-  for (const ToolButtonNode& node : kToolBar)
-    if (item == node.Item)
-      if (QToolButton* b = Button(node.Name)) b->setEnabled(enabled);
-}
-
 void TBaseForm::ConnectHandlers() {
   auto on = [this](const char* item, void (TBaseForm::*handler)()) {
     connect(Item(item), &QAction::triggered, this,
@@ -590,16 +606,20 @@ void TBaseForm::ConnectHandlers() {
   SetCommandEnabled("BMP1", HasExportAsker());
 
   // The text windows export their selected text.
-  const auto copyOf = [](auto instance) {
-    return [instance] {
-      if (auto* window = instance()) window->RichEdit1->copy();
+  // (the windows are made after the main window: each is looked up in the
+  // held windows when the export runs)
+  const ProgramWindows& held = held_;
+  const auto copyOf = [&held](auto window) {
+    return [&held, window] {
+      if (auto* shown = held.*window) shown->RichEdit1->copy();
     };
   };
-  RegisterExportWindow(kCodeCommentary, ExportWindow{nullptr, copyOf(&TCommentary::Instance), {}});
+  RegisterExportWindow(kCodeCommentary,
+                       ExportWindow{nullptr, copyOf(&ProgramWindows::Commentary), {}});
   RegisterExportWindow(kCodeCompletionResults,
-                       ExportWindow{nullptr, copyOf(&TAnalisZav::Instance), {}});
+                       ExportWindow{nullptr, copyOf(&ProgramWindows::AnalisZav), {}});
   RegisterExportWindow(kCodeSignificators,
-                       ExportWindow{nullptr, copyOf(&TSignificators::Instance), {}});
+                       ExportWindow{nullptr, copyOf(&ProgramWindows::Significators), {}});
 }
 
 void TBaseForm::AttachChartWindow(TPictureRadixChart* chart) {
@@ -615,79 +635,22 @@ void TBaseForm::SyncHouseSystemMenu(int houseSystem) {
     Item(kHouseSystemItems[houseSystem - 1])->setChecked(true);
 }
 
-void TBaseForm::ChartReplaced() {
-  // the significators observe it and propose anew
-  if (TChartSessionSignals* session = SessionSignals()) emit session->chartReplaced();
-  SetCommandEnabled("N21", false);
-}
-
 void TBaseForm::ResetChartWindowTitle() {
   if (QAction* n43 = Item("N43"))
     if (chartWindow_) chartWindow_->setWindowTitle(n43->text());
 }
 
-void TBaseForm::RedrawChart() {
-  if (TPictureRadixChart* chart = chartWindow_) chart->RedrawChart();
+void TBaseForm::RedrawChart() { session_.ChangeView(); }
+
+ReceptionParams TBaseForm::ReceptionKinds() const { return session_.Session.Settings.Receptions; }
+
+void TBaseForm::SetSignRulerOption(int option) {
+  const int set = option == 1 ? 1 : 0;
+  session_.Session.Settings.SignRulerSet = set;
+  if (TParamCalc* params = held_.ParamCalc) params->SetSignRulerSet(set);
 }
 
-void TBaseForm::ShowChartSettingsInParameters(int houseRulerMethod, bool saveSettings) {
-  if (TParamCalc* params = TParamCalc::Instance()) {
-    params->SetHouseRulerMethod(houseRulerMethod);
-    params->RadioButton[saveSettings ? 20 : 21]->setChecked(true);
-  }
-}
-
-void TBaseForm::ReadWheelParameters(WheelView& view) const {
-  if (const TParamCalc* params = TParamCalc::Instance()) {
-    view.AmericanAspectLines = params->AmericanAspectLines();
-    view.AmericanDegreeLabels = params->AmericanDegreeLabels();
-    view.TableFontName = params->TableFontName;
-  }
-}
-
-ReceptionParams TBaseForm::ReceptionKinds() const {
-  const TParamCalc* params = TParamCalc::Instance();
-  return params ? params->Receptions() : ReceptionParams();
-}
-
-const std::string* TBaseForm::TableFontName() const {
-  const TParamCalc* params = TParamCalc::Instance();
-  return params ? &params->TableFontName : nullptr;
-}
-
-void TBaseForm::ShowSignRulerSet(int set) {
-  if (TParamCalc* params = TParamCalc::Instance()) params->SetSignRulerSet(set);
-}
-
-void TBaseForm::PrintBlanksAfterDialog(const std::vector<int>& blanks) {
-  if (TPrintDiziner* designer = TPrintDiziner::Instance()) designer->PrintAfterDialog(blanks, this);
-}
-
-void TBaseForm::ShowSignDynamics(int body) {
-  if (TDynPlanAsp* dynamics = TDynPlanAsp::Instance()) dynamics->ShowSignDynamics(body);
-}
-
-bool TBaseForm::ChartActivatedOnce() const {
-  const TPictureRadixChart* chart = chartWindow_;
-  return chart && chart->ActivatedOnce();
-}
-
-void TBaseForm::RecalcChart() {
-  if (TPictureRadixChart* chart = chartWindow_) chart->Recalc();
-}
-
-SettingsReadResult TBaseForm::ReloadChartSettings() {
-  TPictureRadixChart* chart = chartWindow_;
-  return chart ? chart->ReloadSettings() : SettingsReadResult{true, {}};
-}
-
-void TBaseForm::ApplyChartTime() {
-  TPictureRadixChart* chart = chartWindow_;
-  if (!chart) return;
-  chart->Recalc();
-  SetPanelText(5, LocalMomentText(chart->Chart.JulianDayUT, chart->Chart.TimeZone));
-  RedrawChart();
-}
+void TBaseForm::ApplyChartTime() { session_.Recompute(); }
 
 void TBaseForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -707,13 +670,13 @@ void TBaseForm::FormShow() {
   if (!load.completed.empty())
     ShowMessage(InterruptedSetCompletedText(UiText, load.completed, ProgramFolder + "/Print"),
                 this);
-  const std::string blankProblem = AdoptLoadedBlanks();
-  if (TPrintDiziner* designer = TPrintDiziner::Instance()) designer->SelectBlank(0);
+  const std::string blankProblem = AdoptLoadedBlanks(UiText.Entries);
+  if (TPrintDiziner* designer = held_.PrintDiziner) designer->SelectBlank(0);
   if (!blankProblem.empty()) ShowMessage(blankProblem, this);
   // the house windows come up at the left of the chart, one under the other,
   // as the question is asked
-  TCverent* cverent = TCverent::Instance();
-  TCvesit* cvesit = TCvesit::Instance();
+  TCverent* cverent = held_.Cverent;
+  TCvesit* cvesit = held_.Cvesit;
   if (!cverent || !cvesit) return;
   // the window manager's title bar is not known before a window is shown:
   // room for one is left above each window
@@ -745,12 +708,9 @@ void TBaseForm::FormClose() {
   // settings. A file that cannot be written never stops the others; all
   // failures are reported together and the program ends all the same.
   std::vector<std::string> failures = SaveBlankModel(ProgramFolder + "/Print", ProgramBlanks());
-  if (TPictureRadixChart* chart = chartWindow_) {
-    SettingsOutsideRecord outside = chart->Outside;
-    outside.SaveSettings = SaveSettingsDuringWork;
-    for (const std::string& f : WriteChartSettings(ProgramFolder, chart->Chart, outside))
+  if (const ChartRecord* chart = session_.Chart())
+    for (const std::string& f : WriteChartSettings(ProgramFolder, *chart, session_.Session.Outside))
       failures.push_back(f);
-  }
   if (!failures.empty()) {
     std::string text;
     for (const std::string& f : failures) text += (text.empty() ? "" : "\n") + f;
@@ -766,7 +726,7 @@ void TBaseForm::N20Click() { close(); }
 
 void TBaseForm::N44Click() {
   // A fresh About box each time, freed after use.
-  TAboutProgram about(this);
+  TAboutProgram about(this, *this);
   ExecModal(about);
 }
 
@@ -784,9 +744,7 @@ void TBaseForm::HouseSystemClick(int system) {
   Item(kHouseSystemItems[system - 1])->setChecked(true);
   if (!chart) return;
   chart->Chart.HouseSystem = system;
-  SetPanelText(1, chart->Chart.HouseSystemNames[system]);
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
 void TBaseForm::StyleClick(int style) {
@@ -892,14 +850,12 @@ void TBaseForm::ObjectPreset(int shownUpTo, int aspectedUpTo, int radioGroup2) {
   SetSignRulerOption(radioGroup2);
   TPictureRadixChart* chart = chartWindow_;
   if (!chart) return;
-  if (TSignificators* significators = TSignificators::Instance())
-    significators->ResetSignificators();
+  if (TSignificators* significators = held_.Significators) significators->ResetSignificators();
   for (int o = 0; o <= 13; ++o) {
     chart->Chart.ObjectShown[o] = o <= shownUpTo ? 1 : 0;
     if (aspectedUpTo >= 0) chart->Chart.ObjectAspected[o] = o <= aspectedUpTo ? 1 : 0;
   }
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
 void TBaseForm::N78Click() { ObjectPreset(6, 6, 0); }
@@ -908,18 +864,16 @@ void TBaseForm::N79Click() { ObjectPreset(11, 6, 0); }
 void TBaseForm::N101Click() {
   TPictureRadixChart* chart = chartWindow_;
   if (!chart) return;
-  if (TSignificators* significators = TSignificators::Instance())
-    significators->ResetSignificators();
+  if (TSignificators* significators = held_.Significators) significators->ResetSignificators();
   for (int o = 0; o <= 13; ++o) chart->Chart.ObjectShown[o] = o <= 11 ? 1 : 0;
-  if (TWarning* warning = TWarning::Instance()) {
+  if (TWarning* warning = held_.Warning) {
     warning->SetMessage(UiText.Entry(514));
     if (ExecModal(*warning) == mrOk) {
       for (int o = 0; o <= 13; ++o) chart->Chart.ObjectAspected[o] = o <= 11 ? 1 : 0;
       SetSignRulerOption(1);
     }
   }
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
 void TBaseForm::AspectKindPreset(int enabledUpTo) {
@@ -956,8 +910,7 @@ void TBaseForm::N51Click() {
   chart->Chart.ReceptionSwap = 1;
   SetCommandEnabled("N145", true);
   SetCommandEnabled("N51", false);
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
 void TBaseForm::N145Click() {
@@ -965,27 +918,26 @@ void TBaseForm::N145Click() {
   if (!chart) return;
   chart->Chart.ReceptionSwap = 0;
   SetCommandEnabled("N145", false);
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
 void TBaseForm::N34Click() {
-  if (TParamCalc* dialog = TParamCalc::Instance()) ExecModal(*dialog);
+  if (TParamCalc* dialog = held_.ParamCalc) ExecModal(*dialog);
 }
 
 void TBaseForm::N85Click() {
-  if (TInputDates* dialog = TInputDates::Instance()) dialog->Execute();
+  if (TInputDates* dialog = held_.InputDates) dialog->Execute();
 }
 
 void TBaseForm::N56Click() {
-  if (TCverent* cverent = TCverent::Instance()) {
+  if (TCverent* cverent = held_.Cverent) {
     cverent->show();
     cverent->raise();
   }
 }
 
 void TBaseForm::N57Click() {
-  if (TCvesit* cvesit = TCvesit::Instance()) {
+  if (TCvesit* cvesit = held_.Cvesit) {
     cvesit->show();
     cvesit->raise();
   }
@@ -994,37 +946,35 @@ void TBaseForm::N57Click() {
 void TBaseForm::N50Click() {
   // The dialog enables the completion command itself once both lists hold a
   // point, which is the only way it closes.
-  if (TSignificators* significators = TSignificators::Instance()) significators->Execute();
+  if (TSignificators* significators = held_.Significators) significators->Execute();
 }
 
 void TBaseForm::N49Click() { PresentRadicality(); }
 
 void TBaseForm::PresentRadicality() {
-  TRadical* radical = TRadical::Instance();
+  TRadical* radical = held_.Radical;
   if (radical) PresentToolWindow(*radical, [radical] { radical->FormShow(); });
-}
-
-void TBaseForm::CloseRadicality() {
-  if (TRadical* radical = TRadical::Instance()) radical->close();
-}
-
-void TBaseForm::HideRadicalityDetails() {
-  if (TRadical* radical = TRadical::Instance()) radical->HideDetails();
 }
 
 void TBaseForm::ReloadTopicLists(int list) {
   if (list < 2) {
-    if (TCverent* querent = TCverent::Instance()) querent->LoadQuerentLists();
-  } else if (TCvesit* quesited = TCvesit::Instance()) {
+    if (TCverent* querent = held_.Cverent) querent->LoadQuerentLists();
+  } else if (TCvesit* quesited = held_.Cvesit) {
     quesited->LoadQuesitedLists();
   }
 }
 
-void TBaseForm::N53Click() { RunCompletionAnalysis(); }
+void TBaseForm::N53Click() {
+  if (TAnalisZav* results = held_.AnalisZav) results->RunCompletionAnalysis();
+}
 
-void TBaseForm::N23Click() { CopyActiveWindowImage(*this, true); }
+void TBaseForm::N23Click() { ::CopyActiveWindowImage(*this, true); }
 
-void TBaseForm::BMP1Click() { CopyActiveWindowImage(*this, false); }
+void TBaseForm::BMP1Click() { ::CopyActiveWindowImage(*this, false); }
+
+bool CopyActiveWindowImage(TBaseForm& form, bool toClipboard) {
+  return CopyActiveWindowImage(ExportContext{form, form, &form, form.Held().Warning}, toClipboard);
+}
 
 void TBaseForm::ListBox1DblClick() {
   TPictureRadixChart* chart = chartWindow_;
@@ -1040,29 +990,29 @@ void TBaseForm::ListBox1DblClick() {
     ShowMessage(UiText.Entry(515), this);
     return;
   }
-  if (TDynPlanAsp* dynamics = TDynPlanAsp::Instance())
+  if (TDynPlanAsp* dynamics = held_.DynPlanAsp)
     dynamics->ShowAspectDynamics(pick.First, pick.Kind, pick.Second);
 }
 
 void TBaseForm::N45Click() {
-  TPositionPlanets* positions = TPositionPlanets::Instance();
+  TPositionPlanets* positions = held_.PositionPlanets;
   if (positions) PresentToolWindow(*positions, [positions] { positions->FormShow(); });
 }
 
 void TBaseForm::N46Click() {
-  TAffeticnew* dignities = TAffeticnew::Instance();
+  TAffeticnew* dignities = held_.Affeticnew;
   if (dignities) PresentToolWindow(*dignities, [dignities] { dignities->FormShow(); });
 }
 
 void TBaseForm::N135Click() {
-  TAstronom* astronom = TAstronom::Instance();
+  TAstronom* astronom = held_.Astronom;
   if (!astronom) return;
   astronom->FillPlanetParameters();
   ExecModal(*astronom);
 }
 
 void TBaseForm::N143Click() {
-  TLocalSpaceChart* space = TLocalSpaceChart::Instance();
+  TLocalSpaceChart* space = held_.LocalSpaceChart;
   if (!space) return;
   space->CalcHorizontalCoords();
   PresentToolWindow(*space, [space] { space->FormShow(); });
@@ -1086,12 +1036,12 @@ void TBaseForm::OpenTimingTable(TTimingTable* table, int refusalEntry) {
   PresentToolWindow(*table, [table] { table->FormShow(); });
 }
 
-void TBaseForm::N137Click() { OpenTimingTable(TPlanetHour::Instance(), kEntryNoPlanetaryHours); }
+void TBaseForm::N137Click() { OpenTimingTable(held_.PlanetHour, kEntryNoPlanetaryHours); }
 
-void TBaseForm::N138Click() { OpenTimingTable(TMoonDay::Instance(), kEntryNoLunarDays); }
+void TBaseForm::N138Click() { OpenTimingTable(held_.MoonDay, kEntryNoLunarDays); }
 
 void TBaseForm::N38Click() {
-  TCircleOptions* options = TCircleOptions::Instance();
+  TCircleOptions* options = held_.CircleOptions;
   if (options) PresentToolWindow(*options, [options] { options->FormShow(); });
 }
 
@@ -1099,23 +1049,21 @@ void TBaseForm::N38Click() {
 // reset and the chart is recomputed and redrawn either way.
 void TBaseForm::N80Click() {
   TPictureRadixChart* chart = chartWindow_;
-  TAspectation* dialog = TAspectation::Instance();
+  TAspectation* dialog = held_.Aspectation;
   if (!chart || !dialog) return;
   dialog->PutAspectObjectFlags(chart->Chart.ObjectAspected, chart->Chart.ObjectShown);
   ExecModal(*dialog);
   if (dialog->Accepted)
     dialog->GetAspectObjectFlags(chart->Chart.ObjectAspected, chart->Chart.ObjectShown);
-  if (TSignificators* significators = TSignificators::Instance())
-    significators->ResetSignificators();
-  chart->Recalc();
-  RedrawChart();
+  if (TSignificators* significators = held_.Significators) significators->ResetSignificators();
+  session_.Recompute();
 }
 
 // The aspect kinds in use: on OK taken back, both "all" boxes cleared, the
 // aspects found anew; Cancel changes and redraws nothing.
 void TBaseForm::N83Click() {
   TPictureRadixChart* chart = chartWindow_;
-  TAspects* dialog = TAspects::Instance();
+  TAspects* dialog = held_.Aspects;
   if (!chart || !dialog) return;
   dialog->PutAspectTypeFlags(chart->Chart.AspectKindEnabled);
   ExecModal(*dialog);
@@ -1132,16 +1080,15 @@ void TBaseForm::RunChartEditor(QDialog* dialog) {
   TPictureRadixChart* chart = chartWindow_;
   if (!chart || !dialog) return;
   ExecModal(*dialog);
-  chart->Recalc();
-  RedrawChart();
+  session_.Recompute();
 }
 
-void TBaseForm::N140Click() { RunChartEditor(TEditParses::Instance()); }
-void TBaseForm::N141Click() { RunChartEditor(TEditOrbis::Instance()); }
+void TBaseForm::N140Click() { RunChartEditor(held_.EditParses); }
+void TBaseForm::N141Click() { RunChartEditor(held_.EditOrbis); }
 
 void TBaseForm::N47Click() {
   if (!ProgramBlanksUsable()) return ShowMessage(BlankModelMessage(), this);
-  TBlanksDoc* choice = TBlanksDoc::Instance();
+  TBlanksDoc* choice = held_.BlanksDoc;
   if (!choice) return;
   if (choice->isVisible()) {
     choice->raise();
@@ -1154,12 +1101,14 @@ void TBaseForm::N47Click() {
 
 void TBaseForm::N134Click() {
   if (!ProgramBlanksUsable()) return ShowMessage(BlankModelMessage(), this);
-  TPrintDiziner* designer = TPrintDiziner::Instance();
+  TPrintDiziner* designer = held_.PrintDiziner;
   if (!designer) return;
-  if (TAstronom* astronom = TAstronom::Instance()) astronom->FillPlanetParameters();
+  if (TAstronom* astronom = held_.Astronom) astronom->FillPlanetParameters();
   designer->PrintMode = 0;
   ExecModal(*designer);
   designer->PrintMode = -1;
 }
 
-void TBaseForm::N18Click() { PrintTickedBlanks(); }
+void TBaseForm::N18Click() {
+  if (TBlanksDoc* choice = held_.BlanksDoc) choice->PrintTickedBlanks();
+}

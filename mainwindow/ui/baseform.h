@@ -1,7 +1,12 @@
 // The main window: the MDI frame with the main menu, the tool bar, the
 // six-panel status bar, the database panel on the left and the aspect-list
 // panel on the right. It owns the program folder and the interface string
-// table; the chart window is its only MDI child.
+// table, the active window and its menu, which it hands the windows as
+// roles (the program's text, the active window, the command states); the
+// chart window is its only MDI child. It is given the windows it brings up
+// (the program's windows, filled in as the program entry creates them) and
+// the chart session, whose one announcement of a changed chart it shows in
+// the status line, which it alone writes, the menus and the aspect list.
 #pragma once
 
 #include <QIcon>
@@ -13,8 +18,10 @@
 
 #include "chart/aspectpick.h"
 #include "chart/settingsfiles.h"
+#include "judgement/session.h"
 #include "mainwindow/chartdb.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/menucommands.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 
 class QAction;
@@ -29,37 +36,42 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+class TChartSessionSignals;
 class TPictureRadixChart;
-struct WheelView;
+struct ProgramWindows;
 
-class TBaseForm : public QMainWindow, public MainWindowPort {
+class TBaseForm : public QMainWindow, public ProgramText, public ActiveWindow {
   Q_OBJECT
 
  public:
   // Takes the program folder, loads the language file and puts every caption
   // and hint in place. Throws PlatformError ("Cannot open file <path>") when
   // the language file or the separator marker cannot be read.
-  explicit TBaseForm(const std::string& programFolder, QWidget* parent = nullptr);
+  TBaseForm(const std::string& programFolder, TChartSessionSignals& session,
+            const ProgramWindows& windows, QWidget* parent = nullptr);
   ~TBaseForm() override;
 
-  static TBaseForm* Instance();
+  // The windows it brings up.
+  const ProgramWindows& Held() const { return held_; }
 
   // The open chart database: the tree in pre-order beside its record lines,
   // the folder it came from and whether it changed since it was last saved.
   // TreeBD shows it; every command changes both together.
   ChartDatabase Database;
 
-  // Fields of the main window (those the windows share are MainWindowPort's).
+  // Fields of the main window.
   std::string& DbFolder = Database.Folder;  // folder of the open chart database, empty = none
   bool& DbModified = Database.Modified;     // the open database holds unsaved changes
   AspectLinePick LastAspectPick;            // the aspect-list line double-clicked last
+  ChartMenuState& Menu;                     // the View menu's states, the session's
+  int PanelWrites[6] = {};                  // texts put into each StatusBar1 panel so far
 
-  QWidget* Widget() override { return this; }
-
-  // Components by designer name (nullptr for an unknown name).
-  QAction* Item(const std::string& name) const override;
-  QToolButton* Button(const std::string& name) const;
-  QLabel* Panel(int index) const override;  // StatusBar1 panels 0..5
+  // Components by designer name (nullptr for an unknown name), and the
+  // menu as the windows are handed it.
+  QAction* Item(const std::string& name) const { return commands_.Item(name); }
+  QToolButton* Button(const std::string& name) const { return commands_.Button(name); }
+  TMenuCommands& Commands() { return commands_; }
+  QLabel* Panel(int index) const;  // StatusBar1 panels 0..5
   QListWidget* ListBox1() const { return listBox1_; }
   QWidget* PanelAsp() const { return panelAsp_; }
   QWidget* PanelDB() const { return panelDb_; }
@@ -70,10 +82,12 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
 
   // Enables or disables a menu item together with the tool-bar button that
   // stands for it.
-  void SetCommandEnabled(const std::string& item, bool enabled) override;
-  void SetPanelText(int index, const std::string& cp1251) override;
+  void SetCommandEnabled(const std::string& item, bool enabled) {
+    commands_.SetCommandEnabled(item, enabled);
+  }
+  void SetPanelText(int index, const std::string& cp1251);
   // Puts the lines of the aspect list (glyph-font text) into ListBox1.
-  void ShowAspectList(const std::vector<std::string>& lines) override;
+  void ShowAspectList(const std::vector<std::string>& lines);
 
   // Adopts the chart window as the MDI child (maximised; closing minimises it).
   void AttachChartWindow(TPictureRadixChart* chart);
@@ -84,51 +98,31 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   std::string StatusBarHint(int x) const;
 
   // Puts the check mark on the house-system item of the chart's system.
-  void SyncHouseSystemMenu(int houseSystem) override;
-  // Applies a new chart time: recompute, status-bar date, redraw.
-  void ApplyChartTime() override;
+  void SyncHouseSystemMenu(int houseSystem);
+  // The session recomputes the chart after a new time (or any change); the
+  // status line, the menus and every window showing the chart follow its
+  // one announcement.
+  void ApplyChartTime();
   // Draws the wheel again.
-  void RedrawChart() override;
-  // The calculation parameters show the house-ruler method and the saving
-  // choice the chart settings files hold.
-  void ShowChartSettingsInParameters(int houseRulerMethod, bool saveSettings) override;
-  // The calculation parameters' switches of the wheel (the American lines
-  // and labels, the table font, the receptions) put into a view.
-  void ReadWheelParameters(WheelView& view) const override;
-  // The kinds of mutual reception the recomputation searches (the
-  // calculation parameters' reception page; domicile and exaltation before
-  // that dialog exists).
-  ReceptionParams ReceptionKinds() const override;
-  // The radicality window: brought up with its tests run anew, closed, or
-  // with its detailed texts hidden.
-  void PresentRadicality() override;
-  void CloseRadicality() override;
-  void HideRadicalityDetails() override;
+  void RedrawChart();
+  // The kinds of mutual reception the recomputation searches (the session's).
+  ReceptionParams ReceptionKinds() const;
+  // The sign-ruler set chosen by a preset or the chart objects' dialog: into
+  // the session and onto the calculation parameters' buttons; none of their
+  // handlers runs.
+  void SetSignRulerOption(int option);
+  // The radicality window brought up with its tests run anew.
+  void PresentRadicality();
   // The house-choice window of topic list `list` (0, 1 the querent's, 2 the
   // quesited's) reads the saved lists again.
-  void ReloadTopicLists(int list) override;
-  // The table font of the calculation parameters (code page 1251), nullptr
-  // before that dialog exists.
-  const std::string* TableFontName() const override;
-  // The calculation parameters show a sign-ruler set put into the session by
-  // code; none of their handlers runs.
-  void ShowSignRulerSet(int set) override;
-  // The print designer prints the blanks after the printer dialog.
-  void PrintBlanksAfterDialog(const std::vector<int>& blanks) override;
-  // The dynamics window shows the sign graph of a body.
-  void ShowSignDynamics(int body) override;
-  // The chart window has been activated at least once.
-  bool ChartActivatedOnce() const override;
-  // Recomputes the chart (the chart window's Recalc), no redraw.
-  void RecalcChart() override;
-  // Reads the chart settings files again into the chart (the chart window's
-  // ReloadSettings); Ok without a chart window.
-  SettingsReadResult ReloadChartSettings() override;
-  // A new chart took the place of the old one: there is no time to go back
-  // to, and the session's observers hear of it (the significators go).
-  void ChartReplaced() override;
+  void ReloadTopicLists(int list);
   // The chart window's caption back to the window menu's chart item.
-  void ResetChartWindowTitle() override;
+  void ResetChartWindowTitle();
+
+  // Asks the confirmation dialog; true on OK. A question whose OK replaces
+  // a file makes Cancel, which keeps it, the default button (ByDefault).
+  enum class Keep { OnOk, ByDefault };
+  bool Confirm(const std::string& cp1251Question, Keep keep = Keep::OnOk);
   // Puts the check marks and captions of the View menu's states in place.
   void SyncMenuState();
 
@@ -148,7 +142,7 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   // Loads the pair of a ".zrn" file (path in the file system's bytes) in
   // place of the open database, asking first when that one holds unsaved
   // changes; a refused file is reported and the open database kept.
-  bool OpenDatabaseFile(const std::string& recordFile) override;
+  bool OpenDatabaseFile(const std::string& recordFile);
   // Imports another program's chart file, by the open dialog's filter index
   // 2..7, in place of the open database (the open command has asked about
   // unsaved changes before its file dialog); a failure is reported once and
@@ -157,8 +151,7 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   void N25Click();
   // The chart selected in TreeBD loaded (N68), and whether a drag came from
   // TreeBD.
-  void LoadChartFromDatabase() override { N68Click(); }
-  bool IsDatabaseTree(const QObject* source) const override;
+  void LoadChartFromDatabase() { N68Click(); }
 
   // Handlers.
   void FormShow();
@@ -233,6 +226,11 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The status line, the house-system check, the swap command and the
+  // aspect list after the session's one announcement of a recomputation.
+  void ShowChartChange();
+  // The View menu's checks and captions the chart settings files say.
+  void ShowChartSettings(const SettingsMenuState& state);
   void BuildMenus();
   void BuildToolBar();
   void BuildStatusBar();
@@ -281,10 +279,6 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   // Asks the name dialog with the caption of entry until a name that is not
   // blank is typed; false when the user gives up.
   bool AskName(int entry, std::string& name);
-  // Asks the confirmation dialog; true on OK. A question whose OK replaces
-  // a file makes Cancel, which keeps it, the default button (ByDefault).
-  enum class Keep { OnOk, ByDefault };
-  bool Confirm(const std::string& cp1251Question, Keep keep = Keep::OnOk);
   // Adds the node just inserted at index under the item of its parent and selects it.
   void AddTreeItem(std::size_t index, QTreeWidgetItem* parent);
   // The parent a new node goes under when node is selected: the node itself
@@ -293,8 +287,9 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   // The item of TreeBD that shows a parent chosen by NewNodeParent.
   QTreeWidgetItem* ItemOfParent(std::size_t parent, std::size_t selected) const;
 
-  std::map<std::string, QAction*> items_;
-  std::map<std::string, QToolButton*> buttons_;
+  TChartSessionSignals& session_;
+  const ProgramWindows& held_;
+  TMenuCommands commands_;
   QLabel* panels_[6] = {};
   QMdiArea* mdiArea_ = nullptr;
   QMdiSubWindow* chartSub_ = nullptr;
@@ -311,3 +306,7 @@ class TBaseForm : public QMainWindow, public MainWindowPort {
   QLabel* statusBarDbText_ = nullptr;  // the one panel of StatusBarDB
   QIcon stateIcons_[3];                // closed section, open section, chart
 };
+
+// The export commands N23 and BMP1 of the main window: the picture of the
+// window worked in last, to the clipboard or a BMP file.
+bool CopyActiveWindowImage(TBaseForm& form, bool toClipboard);

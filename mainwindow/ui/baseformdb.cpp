@@ -7,7 +7,9 @@
 
 #include "mainwindow/chartimport.h"
 #include "mainwindow/ui/baseform.h"
+#include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/finddbfile.h"
+#include "mainwindow/ui/programwindows.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
@@ -162,5 +164,5 @@ bool TBaseForm::ImportForeignDatabase(const std::string& path, int filterIndex) 
 }
 
 void TBaseForm::N25Click() {
-  if (TFindDBFile* find = TFindDBFile::Instance()) ExecModal(*find);
+  if (TFindDBFile* find = held_.FindDBFile) ExecModal(*find);
 }

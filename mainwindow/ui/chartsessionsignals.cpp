@@ -1,33 +1,34 @@
 #include "mainwindow/ui/chartsessionsignals.h"
 
-#include <stdexcept>
-
-namespace {
-
-TChartSessionSignals* gSessionSignals = nullptr;
-
-}  // namespace
-
 TChartSessionSignals::TChartSessionSignals(QObject* parent) : QObject(parent) {
-  gSessionSignals = this;
   setObjectName("ChartSessionSignals");
 }
 
-TChartSessionSignals::~TChartSessionSignals() {
-  if (gSessionSignals == this) gSessionSignals = nullptr;
+TChartSessionSignals::~TChartSessionSignals() = default;
+
+void TChartSessionSignals::Recompute() {
+  if (!Session.ChartReady) return;
+  RecalcSession(Session);
+  emit chartChanged();
 }
 
-TChartSessionSignals* SessionSignals() { return gSessionSignals; }
-
-ChartSession* CurrentSession() { return gSessionSignals ? &gSessionSignals->Session : nullptr; }
-
-ChartRecord* SessionChart() {
-  ChartSession* session = CurrentSession();
-  return session && session->ChartReady ? &session->Chart : nullptr;
+void TChartSessionSignals::ReplaceChart() {
+  emit chartReplaced();
+  Recompute();
 }
 
-ChartSession& RequiredSession() {
-  ChartSession* session = CurrentSession();
-  if (!session) throw std::logic_error("a window was made before the chart session");
-  return *session;
+void TChartSessionSignals::ChangeView() { emit viewChanged(); }
+
+void TChartSessionSignals::AnnounceSettingsRead(const SettingsMenuState& state) {
+  emit chartSettingsRead(state);
+}
+
+SettingsReadResult TChartSessionSignals::ReloadChartSettings(const std::string& programFolder) {
+  SettingsMenuState state;
+  SettingsReadResult read = ReadChartSettings(programFolder, Session.Chart, state);
+  if (read.Ok) {
+    Session.Outside = state.Outside;
+    emit chartSettingsRead(state);
+  }
+  return read;
 }

@@ -28,6 +28,8 @@
 #include "input/ui/paramcalc.h"
 #include "judgement/ui/housewindows.h"
 #include "mainwindow/ui/baseform.h"
+#include "mainwindow/ui/chartsessionsignals.h"
+#include "mainwindow/ui/programwindows.h"
 #include "mainwindow/ui/smalldialogs.h"
 #include "platform/files.h"
 #include "platform/qt/dialogs.h"
@@ -92,8 +94,8 @@ QStyle::StandardPixmap StatePixmap(int state) {
                                        : QStyle::SP_DirClosedIcon;
 }
 
-std::string DatabaseFolderOption(const std::string& programFolder) {
-  if (TParamCalc* params = TParamCalc::Instance())
+std::string DatabaseFolderOption(const TParamCalc* params, const std::string& programFolder) {
+  if (params)
     if (!params->DatabaseFolder.empty()) return params->DatabaseFolder;
   return programFolder;
 }
@@ -265,7 +267,7 @@ void TBaseForm::TreeBDMouseDown() {
 // ---- questions -----------------------------------------------------------------
 
 bool TBaseForm::AskName(int entry, std::string& name) {
-  TInputNameBD* dialog = TInputNameBD::Instance();
+  TInputNameBD* dialog = held_.InputNameBD;
   if (!dialog) return false;
   // a database's root and a section are known by their names alone (the
   // file name, the tree, every question about them), so a blank one is
@@ -281,7 +283,7 @@ bool TBaseForm::AskName(int entry, std::string& name) {
 }
 
 bool TBaseForm::Confirm(const std::string& cp1251Question, Keep keep) {
-  TWarning* warning = TWarning::Instance();
+  TWarning* warning = held_.Warning;
   if (!warning) return false;
   warning->SetMessage(cp1251Question);
   // a question whose OK replaces a file offers Cancel, which keeps it, to
@@ -338,7 +340,7 @@ void TBaseForm::N9Click() {
   QStringList filters;
   for (const char* filter : kOpenFilters) filters << QString::fromUtf8(filter);
   dialog.setNameFilters(filters);
-  dialog.setDirectory(QString::fromStdString(DatabaseFolderOption(ProgramFolder)));
+  dialog.setDirectory(QString::fromStdString(DatabaseFolderOption(held_.ParamCalc, ProgramFolder)));
   if (ExecModal(dialog) != mrOk || dialog.selectedFiles().isEmpty()) return;
   const int filter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
   const std::string file = dialog.selectedFiles().front().toStdString();
@@ -407,7 +409,7 @@ bool TBaseForm::SaveDatabaseAs() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QString::fromUtf8(kSaveFilter));
   dialog.setDefaultSuffix("zrn");
-  dialog.setDirectory(QString::fromStdString(DatabaseFolderOption(ProgramFolder)));
+  dialog.setDirectory(QString::fromStdString(DatabaseFolderOption(held_.ParamCalc, ProgramFolder)));
   dialog.selectFile(FromCp(Database.Nodes[0].Text));
   std::string stem;
   PairState expected;
@@ -482,13 +484,13 @@ void TBaseForm::N12Click() {
 }
 
 void TBaseForm::N69Click() {
-  TPictureRadixChart* chart = TPictureRadixChart::Instance();
+  const ChartRecord* chart = session_.Chart();
   if (Database.Nodes.empty() || !chart) return;
-  const TCverent* cverent = TCverent::Instance();
   const std::size_t selected = SelectedNode();
   const std::size_t parent = NewNodeParent(selected);
   QTreeWidgetItem* parentItem = ItemOfParent(parent, selected);
-  const DbChart record = DbChartOf(chart->Chart, cverent ? cverent->WhoAsks() : 0);
+  // "who asks" is stored with the chart: the session's choice
+  const DbChart record = DbChartOf(*chart, session_.Session.WhoAsks);
   const std::size_t index =
       InsertDbNode(Database, parent, DbNode{DbNodeText(record.ChartName), 0, kDbChart},
                    BuildDbRecordLine(record));
@@ -534,16 +536,16 @@ void TBaseForm::N68Click() {
   c.UndoJulianDayUT = c.JulianDayUT;
   c.UndoJulianDay0h = c.JulianDay0h;
   c.UndoUniversalTime = c.UniversalTime;
-  ChartReplaced();
   HouseChoice houses;
-  if (!UnpackHouseCode(record.HouseCode, houses)) {
+  const bool housesRead = UnpackHouseCode(record.HouseCode, houses);
+  if (!housesRead) {
     ShowMessage(UiText.Entry(kEntryNoHouses), this);
   } else {
     c.QuerentHouse = houses.QuerentHouse;
     c.QuesitedHouse = houses.QuesitedHouse;
-    if (TCverent* cverent = TCverent::Instance()) cverent->ShowQuerentHouse(houses.WhoAsks);
-    if (TCvesit* cvesit = TCvesit::Instance()) cvesit->ShowQuesitedHouse();
+    if (TCverent* cverent = held_.Cverent) cverent->ShowQuerentHouse(houses.WhoAsks);
+    if (TCvesit* cvesit = held_.Cvesit) cvesit->ShowQuesitedHouse();
   }
-  ApplyChartTime();
-  SetPanelText(0, c.ChartName);
+  // one announcement of the new chart, one recomputation
+  session_.ReplaceChart();
 }

@@ -18,16 +18,13 @@
 #include <algorithm>
 
 #include "mainwindow/dbsearch.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/paths.h"
 #include "platform/text/cp1251.h"
 
 namespace {
-
-TTreeBDTable* gTreeBDTable = nullptr;
-TFindDBFile* gFindDBFile = nullptr;
 
 constexpr int kEntryOk = 259;              // "Ввод"
 constexpr int kEntryCancel = 260;          // "Отмена"
@@ -40,16 +37,6 @@ constexpr int kEntryNotFound1 = 322;       // "Карта с именем"
 constexpr int kEntryNotFound2 = 323;       // "не найдена"
 constexpr int kPathColumnWidth = 380;      // pixels
 constexpr int kResultsGap = 8;             // pixels between the dialog and the results
-
-QString UiText(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->Text(entry) : QString();
-}
-
-std::string UiEntry(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->UiText.Entry(entry) : std::string();
-}
 
 // A path as the grid shows it: each folder and file name as UTF-8 when it is
 // valid UTF-8, else as code page 1251 (the names of copies from old systems).
@@ -76,13 +63,11 @@ constexpr int kPathRole = Qt::UserRole;
 
 // ---- the results grid ------------------------------------------------------------
 
-TTreeBDTable* TTreeBDTable::Instance() { return gTreeBDTable; }
-
-TTreeBDTable::TTreeBDTable(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint) {
-  gTreeBDTable = this;
+TTreeBDTable::TTreeBDTable(QWidget* parent, const ProgramText& text)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      text_(text) {
   setObjectName("TreeBDTable");
-  setWindowTitle(UiText(kEntryResultsCaption));
+  setWindowTitle(text_.Text(kEntryResultsCaption));
   StringGrid1 = new QTableWidget(1, 1, this);
   StringGrid1->setObjectName("StringGrid1");
   StringGrid1->horizontalHeader()->hide();
@@ -92,9 +77,9 @@ TTreeBDTable::TTreeBDTable(QWidget* parent)
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  BitBtn1 = new QPushButton(UiText(kEntryOk), this);
+  BitBtn1 = new QPushButton(text_.Text(kEntryOk), this);
   BitBtn1->setObjectName("BitBtn1");
-  BitBtn2 = new QPushButton(UiText(kEntryCancel), this);
+  BitBtn2 = new QPushButton(text_.Text(kEntryCancel), this);
   BitBtn2->setObjectName("BitBtn2");
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -114,15 +99,13 @@ TTreeBDTable::TTreeBDTable(QWidget* parent)
   connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }, this));
 }
 
-TTreeBDTable::~TTreeBDTable() {
-  if (gTreeBDTable == this) gTreeBDTable = nullptr;
-}
+TTreeBDTable::~TTreeBDTable() = default;
 
 void TTreeBDTable::ClearGrid() {
   StringGrid1->clearContents();
   StringGrid1->setRowCount(1);
   StringGrid1->setItem(0, 0, new QTableWidgetItem(QString()));
-  if (TFindDBFile* find = TFindDBFile::Instance()) find->FoundCount = 0;
+  emit gridCleared();
 }
 
 void TTreeBDTable::AddRow(int row, const std::string& path) {
@@ -134,7 +117,7 @@ void TTreeBDTable::AddRow(int row, const std::string& path) {
 
 void TTreeBDTable::FillTowns(const std::vector<TownGridRow>& rows) {
   ListsDbFiles = 0;
-  setWindowTitle(UiText(kTownGridCaptionEntry));
+  setWindowTitle(text_.Text(kTownGridCaptionEntry));
   StringGrid1->clearContents();
   StringGrid1->setColumnCount(4);
   StringGrid1->horizontalHeader()->setStretchLastSection(false);
@@ -187,7 +170,7 @@ void TTreeBDTable::StringGrid1DblClick() {
   const QTableWidgetItem* cell = StringGrid1->currentItem();
   if (cell == nullptr || cell->text().isEmpty()) return;
   const std::string path = cell->data(kPathRole).toByteArray().toStdString();
-  if (MainWindowPort* form = MainWindow()) form->OpenDatabaseFile(path);
+  emit databaseFileChosen(path);
 }
 
 void TTreeBDTable::BitBtn1Click() { StringGrid1DblClick(); }
@@ -203,18 +186,16 @@ void TTreeBDTable::BitBtn2Click() {
 
 // ---- the search dialog -------------------------------------------------------------
 
-TFindDBFile* TFindDBFile::Instance() { return gFindDBFile; }
-
-TFindDBFile::TFindDBFile(QWidget* parent) : QDialog(parent) {
-  gFindDBFile = this;
+TFindDBFile::TFindDBFile(QWidget* parent, const ProgramText& text, TTreeBDTable& results)
+    : QDialog(parent), text_(text), results_(results) {
   setObjectName("FindDBFile");
-  setWindowTitle(UiText(kEntryFindCaption));
+  setWindowTitle(text_.Text(kEntryFindCaption));
   setModal(true);
-  Label1 = new QLabel(UiText(kEntryNameLabel), this);
+  Label1 = new QLabel(text_.Text(kEntryNameLabel), this);
   Label1->setObjectName("Label1");
   EditDB = new QLineEdit(this);
   EditDB->setObjectName("EditDB");
-  Label2 = new QLabel(UiText(kEntryFolderLabel), this);
+  Label2 = new QLabel(text_.Text(kEntryFolderLabel), this);
   Label2->setObjectName("Label2");
   DriveComboBox1 = new QComboBox(this);
   DriveComboBox1->setObjectName("DriveComboBox1");
@@ -229,10 +210,10 @@ TFindDBFile::TFindDBFile(QWidget* parent) : QDialog(parent) {
   DirectoryListBox1->setModel(folders_);
   DirectoryListBox1->setHeaderHidden(true);
   for (int c = 1; c < folders_->columnCount(); ++c) DirectoryListBox1->hideColumn(c);
-  BitBtn1 = new QPushButton(UiText(kEntrySearch), this);
+  BitBtn1 = new QPushButton(text_.Text(kEntrySearch), this);
   BitBtn1->setObjectName("BitBtn1");
   BitBtn1->setEnabled(false);
-  BitBtn2 = new QPushButton(UiText(kEntryCancel), this);
+  BitBtn2 = new QPushButton(text_.Text(kEntryCancel), this);
   BitBtn2->setObjectName("BitBtn2");
 
   auto* grid = new QGridLayout(this);
@@ -248,7 +229,9 @@ TFindDBFile::TFindDBFile(QWidget* parent) : QDialog(parent) {
   grid->addLayout(buttons, 0, 1, 5, 1);
   resize(420, 380);
   FoundCount = 0;
-  if (TTreeBDTable* table = TTreeBDTable::Instance()) table->ListsDbFiles = 1;
+  results_.ListsDbFiles = 1;
+  // a grid emptied starts the count of the files found again
+  connect(&results_, &TTreeBDTable::gridCleared, this, [this] { FoundCount = 0; });
   SetSearchFolder(PathOfQt(QDir::currentPath()));
 
   connect(EditDB, &QLineEdit::textChanged, this, Guarded([this] { EditDBChange(); }, this));
@@ -261,9 +244,7 @@ TFindDBFile::TFindDBFile(QWidget* parent) : QDialog(parent) {
   connect(this, &QDialog::finished, this, [this] { AdoptResults(false); });
 }
 
-TFindDBFile::~TFindDBFile() {
-  if (gFindDBFile == this) gFindDBFile = nullptr;
-}
+TFindDBFile::~TFindDBFile() = default;
 
 std::string TFindDBFile::SearchFolder() const { return folder_; }
 
@@ -276,8 +257,8 @@ void TFindDBFile::SetSearchFolder(const std::string& utf8Folder) {
 }
 
 void TFindDBFile::AdoptResults(bool adopt) {
-  TTreeBDTable* table = TTreeBDTable::Instance();
-  QWidget* owner = adopt ? this : WidgetOf(MainWindow());
+  TTreeBDTable* table = &results_;
+  QWidget* owner = adopt ? this : parentWidget();
   if (table == nullptr || owner == nullptr || table->parentWidget() == owner) return;
   const bool shown = table->isVisible();
   const QPoint at = table->pos();
@@ -295,8 +276,7 @@ void TFindDBFile::DriveComboBox1Change() {
 void TFindDBFile::EditDBChange() { BitBtn1->setEnabled(!EditDB->text().isEmpty()); }
 
 void TFindDBFile::BitBtn1Click() {
-  TTreeBDTable* table = TTreeBDTable::Instance();
-  if (table == nullptr) return;
+  TTreeBDTable* table = &results_;
   std::string name = Utf8ToCp1251(EditDB->text().toStdString());
   // a node's text never begins with spaces, and trailing ones are not seen
   name.erase(0, name.find_first_not_of(' '));
@@ -305,7 +285,7 @@ void TFindDBFile::BitBtn1Click() {
   DbSearchResult found;
   {
     BusyCursor busy;
-    table->setWindowTitle(UiText(kEntryResultsCaption));
+    table->setWindowTitle(text_.Text(kEntryResultsCaption));
     table->ListsDbFiles = 1;
     table->StringGrid1->setColumnCount(1);
     table->StringGrid1->setColumnWidth(0, kPathColumnWidth);
@@ -322,20 +302,18 @@ void TFindDBFile::BitBtn1Click() {
       table->show();
     }
   } else {
-    message = UiEntry(kEntryNotFound1) + " " + name + " " + UiEntry(kEntryNotFound2);
+    message = text_.Entry(kEntryNotFound1) + " " + name + " " + text_.Entry(kEntryNotFound2);
   }
   if (found.Unreadable > 0) {
     if (!message.empty()) message += "\n";
-    message += FillEntry(UiEntry(kUiEntrySearchUnreadable), {std::to_string(found.Unreadable)});
+    message += FillEntry(text_.Entry(kUiEntrySearchUnreadable), {std::to_string(found.Unreadable)});
   }
   if (!message.empty()) ShowMessage(message, this);
 }
 
 void TFindDBFile::BitBtn2Click() {
-  if (TTreeBDTable* table = TTreeBDTable::Instance()) {
-    table->ClearGrid();
-    table->hide();
-  }
+  results_.ClearGrid();
+  results_.hide();
   FoundCount = 0;
   reject();
 }

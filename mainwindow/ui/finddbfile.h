@@ -12,6 +12,8 @@
 
 #include "input/townsdb.h"
 
+struct ProgramText;
+
 class QComboBox;
 class QFileSystemModel;
 class QLabel;
@@ -24,10 +26,17 @@ class TTreeBDTable : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TTreeBDTable(QWidget* parent = nullptr);
+  TTreeBDTable(QWidget* parent, const ProgramText& text);
   ~TTreeBDTable() override;
-  static TTreeBDTable* Instance();
 
+ signals:
+  // The grid was emptied.
+  void gridCleared();
+  // A database file found was chosen (path in the file system's bytes): it
+  // opens in place of the open database.
+  void databaseFileChosen(const std::string& recordFile);
+
+ public:
   // Empties the grid to one empty row and the search's count of rows.
   void ClearGrid();
   // Adds a row below the rows filled so far (the grid's one empty row first):
@@ -54,15 +63,18 @@ class TTreeBDTable : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  const ProgramText& text_;
 };
 
 class TFindDBFile : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFindDBFile(QWidget* parent = nullptr);
+  // Lists what it finds in the results grid.
+  TFindDBFile(QWidget* parent, const ProgramText& text, TTreeBDTable& results);
   ~TFindDBFile() override;
-  static TFindDBFile* Instance();
 
   // The folder the search starts in (UTF-8), chosen in DirectoryListBox1.
   std::string SearchFolder() const;
@@ -88,4 +100,6 @@ class TFindDBFile : public QDialog {
   void AdoptResults(bool adopt);
   QFileSystemModel* folders_ = nullptr;
   std::string folder_;
+  const ProgramText& text_;
+  TTreeBDTable& results_;
 };

@@ -13,24 +13,16 @@
 #include <cmath>
 
 #include "engine/astromath.h"
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/glyphfont.h"
 #include "platform/text/cp1251.h"
 
 namespace {
 
-TWarning* gWarning = nullptr;
-TInputNameBD* gInputName = nullptr;
-
-QString UiText(int entry) {
-  MainWindowPort* form = MainWindow();
-  return form ? form->Text(entry) : QString();
-}
-
-QPushButton* AddButton(QDialog* dialog, QHBoxLayout* row, const char* name, int entry,
+QPushButton* AddButton(QDialog* dialog, QHBoxLayout* row, const char* name, const QString& text,
                        ModalResult result) {
-  auto* button = new QPushButton(UiText(entry), dialog);
+  auto* button = new QPushButton(text, dialog);
   button->setObjectName(name);
   button->setMinimumWidth(90);
   QObject::connect(button, &QPushButton::clicked, dialog,
@@ -67,10 +59,9 @@ QPixmap Emblem() {
 
 }  // namespace
 
-TWarning::TWarning(QWidget* parent) : QDialog(parent) {
-  gWarning = this;
+TWarning::TWarning(QWidget* parent, const ProgramText& text) : QDialog(parent) {
   setObjectName("Warning");
-  setWindowTitle(UiText(401));
+  setWindowTitle(text.Text(401));
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   Panel1 = new QLabel(this);
@@ -81,19 +72,15 @@ TWarning::TWarning(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Panel1);
   auto* row = new QHBoxLayout;
   row->addStretch();
-  BitBtn1 = AddButton(this, row, "BitBtn1", 259, mrOk);
-  BitBtn2 = AddButton(this, row, "BitBtn2", 260, mrCancel);
+  BitBtn1 = AddButton(this, row, "BitBtn1", text.Text(259), mrOk);
+  BitBtn2 = AddButton(this, row, "BitBtn2", text.Text(260), mrCancel);
   row->addStretch();
   layout->addLayout(row);
   BitBtn1->setDefault(true);
   resize(kDesignedWidth, kDesignedHeight);
 }
 
-TWarning::~TWarning() {
-  if (gWarning == this) gWarning = nullptr;
-}
-
-TWarning* TWarning::Instance() { return gWarning; }
+TWarning::~TWarning() = default;
 
 void TWarning::SetMessage(const std::string& cp1251) {
   Panel1->setText(QString::fromStdString(Cp1251ToUtf8(cp1251)));
@@ -103,10 +90,9 @@ void TWarning::SetMessage(const std::string& cp1251) {
   resize(std::max(width(), kDesignedWidth), std::max(height(), kDesignedHeight));
 }
 
-TInputNameBD::TInputNameBD(QWidget* parent) : QDialog(parent) {
-  gInputName = this;
+TInputNameBD::TInputNameBD(QWidget* parent, const ProgramText& text) : QDialog(parent) {
   setObjectName("InputNameBD");
-  setWindowTitle(UiText(331));
+  setWindowTitle(text.Text(331));
   setModal(true);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
@@ -116,18 +102,14 @@ TInputNameBD::TInputNameBD(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Name);
   auto* row = new QHBoxLayout;
   row->addStretch();
-  BitBtn1 = AddButton(this, row, "BitBtn1", 259, mrOk);
-  BitBtn2 = AddButton(this, row, "BitBtn2", 260, mrCancel);
+  BitBtn1 = AddButton(this, row, "BitBtn1", text.Text(259), mrOk);
+  BitBtn2 = AddButton(this, row, "BitBtn2", text.Text(260), mrCancel);
   layout->addLayout(row);
   BitBtn1->setDefault(true);
   resize(313, 88);
 }
 
-TInputNameBD::~TInputNameBD() {
-  if (gInputName == this) gInputName = nullptr;
-}
-
-TInputNameBD* TInputNameBD::Instance() { return gInputName; }
+TInputNameBD::~TInputNameBD() = default;
 
 std::string TInputNameBD::NameText() const { return Utf8ToCp1251(Name->text().toStdString()); }
 
@@ -135,9 +117,9 @@ void TInputNameBD::SetNameText(const std::string& cp1251) {
   Name->setText(QString::fromStdString(Cp1251ToUtf8(cp1251)));
 }
 
-TAboutProgram::TAboutProgram(QWidget* parent) : QDialog(parent) {
+TAboutProgram::TAboutProgram(QWidget* parent, const ProgramText& text) : QDialog(parent) {
   setObjectName("AboutProgram");
-  setWindowTitle(UiText(140));
+  setWindowTitle(text.Text(140));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QHBoxLayout(this);
   auto* picture = new QLabel(this);
@@ -147,7 +129,7 @@ TAboutProgram::TAboutProgram(QWidget* parent) : QDialog(parent) {
   auto* lines = new QVBoxLayout;
   const char* names[6] = {"Label1", "Label3", "Label4", "Label5", "Label6", "Label7"};
   for (int i = 0; i < 6; ++i) {
-    Labels[i] = new QLabel(UiText(249 + i), this);
+    Labels[i] = new QLabel(text.Text(249 + i), this);
     Labels[i]->setObjectName(names[i]);
     lines->addWidget(Labels[i]);
   }

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+struct ProgramText;
 
 // The general confirmation dialog: the caller puts the message into Panel1
 // and shows the dialog modally; OK and Cancel give the result, closing the
@@ -17,9 +18,8 @@ class TWarning : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TWarning(QWidget* parent = nullptr);
+  TWarning(QWidget* parent, const ProgramText& text);
   ~TWarning() override;
-  static TWarning* Instance();
 
   void SetMessage(const std::string& cp1251);
 
@@ -37,9 +37,8 @@ class TInputNameBD : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TInputNameBD(QWidget* parent = nullptr);
+  TInputNameBD(QWidget* parent, const ProgramText& text);
   ~TInputNameBD() override;
-  static TInputNameBD* Instance();
 
   std::string NameText() const;  // code page 1251
   void SetNameText(const std::string& cp1251);
@@ -55,7 +54,7 @@ class TAboutProgram : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TAboutProgram(QWidget* parent = nullptr);
+  TAboutProgram(QWidget* parent, const ProgramText& text);
 
   QLabel* Labels[6] = {};  // Label1, Label3, Label4, Label5, Label6, Label7
 };

@@ -5,8 +5,8 @@
 #include <map>
 #include <system_error>
 
-#include "mainwindow/ui/mainwindowport.h"
 #include "mainwindow/ui/smalldialogs.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/clipboard.h"
@@ -30,25 +30,26 @@ ExportAsker& Asker() {
 }
 
 // Asks until the size and the name fit or the user cancels.
-bool AskFileExport(MainWindowPort& form, ExportRequest& request) {
+bool AskFileExport(const ExportContext& context, ExportRequest& request) {
+  const ProgramText& text = context.Text;
   for (;;) {
     if (!Asker()(request)) return false;
     if (request.Width > kMaxExportSide || request.Height > kMaxExportSide) {
-      if (TWarning* warning = TWarning::Instance()) {
-        warning->SetMessage(form.UiText.Entry(kEntrySizeTooLarge));
+      if (TWarning* warning = context.Warning) {
+        warning->SetMessage(text.Entry(kEntrySizeTooLarge));
         ExecModal(*warning);
       } else {
-        ShowMessage(form.UiText.Entry(kEntrySizeTooLarge), form.Widget());
+        ShowMessage(text.Entry(kEntrySizeTooLarge), context.Owner);
       }
       continue;
     }
     if (request.Width < 1 || request.Height < 1) {
-      ShowMessage(form.UiText.Entry(kUiEntryPictureTooSmall), form.Widget());
+      ShowMessage(text.Entry(kUiEntryPictureTooSmall), context.Owner);
       continue;
     }
-    const std::string problem = ExportFileNameProblem(form, request.FileName);
+    const std::string problem = ExportFileNameProblem(text, request.FileName);
     if (!problem.empty()) {
-      ShowMessage(problem, form.Widget());
+      ShowMessage(problem, context.Owner);
       continue;
     }
     return true;
@@ -56,14 +57,15 @@ bool AskFileExport(MainWindowPort& form, ExportRequest& request) {
 }
 
 // Draws the window onto an image of the size asked and hands the image on.
-bool ExportPicture(MainWindowPort& form, TDrawing& window, bool toClipboard,
+bool ExportPicture(const ExportContext& context, TDrawing& window, bool toClipboard,
                    const ExportRequest& request) {
-  const std::string folder = form.ProgramFolder + "/BMP";
+  const std::string folder = context.Text.ProgramFolder + "/BMP";
+  const std::string& file = context.Active.ExportFileName;
   if (!toClipboard) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-      ShowErrorMessage(CannotCreateFileError(form.ExportFileName).what(), form.Widget());
+      ShowErrorMessage(CannotCreateFileError(file).what(), context.Owner);
       return false;
     }
   }
@@ -72,8 +74,8 @@ bool ExportPicture(MainWindowPort& form, TDrawing& window, bool toClipboard,
                               request.ColorMode, DrawPurpose::Export});
   if (toClipboard) return CopyImageToClipboard(picture.Image());
   std::string error;
-  if (!SaveImageBmp(picture.Image(), form.ExportFileName, &error)) {
-    ShowErrorMessage(error, form.Widget());
+  if (!SaveImageBmp(picture.Image(), file, &error)) {
+    ShowErrorMessage(error, context.Owner);
     return false;
   }
   return true;
@@ -94,17 +96,18 @@ void SetExportAsker(ExportAsker asker) { Asker() = std::move(asker); }
 
 bool HasExportAsker() { return static_cast<bool>(Asker()); }
 
-std::string ExportFileNameProblem(const MainWindowPort& form, const std::string& cp1251Name) {
+std::string ExportFileNameProblem(const ProgramText& text, const std::string& cp1251Name) {
   bool bad = cp1251Name.empty() || cp1251Name == "." || cp1251Name == "..";
   for (unsigned char c : cp1251Name)
     if (c < 0x20 || c == 0x7F ||
         std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos)
       bad = true;
   if (!bad) return {};
-  return FillEntry(form.UiText.Entry(kUiEntryBadFileName), {cp1251Name});
+  return FillEntry(text.Entry(kUiEntryBadFileName), {cp1251Name});
 }
 
-bool CopyActiveWindowImage(MainWindowPort& form, bool toClipboard) {
+bool CopyActiveWindowImage(const ExportContext& context, bool toClipboard) {
+  ActiveWindow& form = context.Active;
   // A graphic tool window on show is what the user works with, even when the
   // chart was activated after it.
   for (const auto& [code, window] : Table())
@@ -118,17 +121,19 @@ bool CopyActiveWindowImage(MainWindowPort& form, bool toClipboard) {
     request.Width = request.Height = kClipboardExportSide;
     request.ColorMode = kColorModePlain;
   } else {
-    if (!Asker() || !AskFileExport(form, request)) return false;
+    if (!Asker() || !AskFileExport(context, request)) return false;
   }
   form.ExportWidth = request.Width;
   form.ExportHeight = request.Height;
   // the folder is a path already; only the typed name is code page 1251
-  form.ExportFileName = form.ProgramFolder + "/BMP/" + Cp1251ToUtf8(request.FileName) + ".bmp";
+  form.ExportFileName =
+      context.Text.ProgramFolder + "/BMP/" + Cp1251ToUtf8(request.FileName) + ".bmp";
 
   auto it = Table().find(form.ExportWindowCode);
   if (it == Table().end()) return false;  // a window with nothing to export
   const ExportWindow& window = it->second;
-  if (window.Picture != nullptr) return ExportPicture(form, *window.Picture, toClipboard, request);
+  if (window.Picture != nullptr)
+    return ExportPicture(context, *window.Picture, toClipboard, request);
   if (window.CopySelection) {
     // a text window's selection goes to the clipboard, also for a file export
     window.CopySelection();

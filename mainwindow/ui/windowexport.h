@@ -15,7 +15,10 @@
 
 #include "platform/drawtarget.h"
 
-class MainWindowPort;
+class QWidget;
+class TWarning;
+struct ActiveWindow;
+struct ProgramText;
 
 inline constexpr int kExportCodeChart = 1;
 inline constexpr int kExportCodeDynamics = 8;
@@ -58,11 +61,21 @@ bool HasExportAsker();
 // Empty when name can be a file in the BMP folder; otherwise the language
 // file's message naming it (a path separator, a reserved character, a
 // control character, "." or "..", or nothing at all).
-std::string ExportFileNameProblem(const MainWindowPort& form, const std::string& cp1251Name);
+std::string ExportFileNameProblem(const ProgramText& text, const std::string& cp1251Name);
 
-// Copies the picture of the window of form.ExportWindowCode (or of the tool
-// window shown last, while one is shown) to the clipboard or to a BMP file
-// under ProgramFolder/BMP, created when missing. A failure is reported in a
-// message box; the window gets its own target and colour mode back in every
-// case. True when something was exported.
-bool CopyActiveWindowImage(MainWindowPort& form, bool toClipboard);
+// What an export reads and records: the program folder and the language
+// file, the active window and the export's settings, the window its
+// messages stand over and the dialog that refuses a size too large.
+struct ExportContext {
+  const ProgramText& Text;
+  ActiveWindow& Active;
+  QWidget* Owner = nullptr;
+  TWarning* Warning = nullptr;
+};
+
+// Copies the picture of the window of Active.ExportWindowCode (or of the
+// tool window shown last, while one is shown) to the clipboard or to a BMP
+// file under ProgramFolder/BMP, created when missing. A failure is reported
+// in a message box; the window gets its own target and colour mode back in
+// every case. True when something was exported.
+bool CopyActiveWindowImage(const ExportContext& context, bool toClipboard);

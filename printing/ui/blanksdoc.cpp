@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "mainwindow/ui/mainwindowport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/printing_device.h"
@@ -13,8 +13,6 @@
 #include "printing/ui/programblanks.h"
 
 namespace {
-
-TBlanksDoc* gBlanksDoc = nullptr;
 
 constexpr int kEntryCaption = 278;
 constexpr int kEntryNoBlanks = 432;
@@ -24,16 +22,12 @@ constexpr int kWindowHeight = 481;  // pixels
 
 QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
-void EnablePrinting(bool enabled) {
-  if (MainWindowPort* form = MainWindow()) form->SetCommandEnabled("N18", enabled);
-}
-
 }  // namespace
 
-TBlanksDoc::TBlanksDoc(QWidget* parent) : QWidget(parent) {
-  gBlanksDoc = this;
+TBlanksDoc::TBlanksDoc(QWidget* parent, const ProgramText& text, CommandStates& commands)
+    : QWidget(parent), text_(text), commands_(commands) {
   setObjectName("BlanksDoc");
-  if (MainWindowPort* form = MainWindow()) setWindowTitle(form->Text(kEntryCaption));
+  setWindowTitle(text.Text(kEntryCaption));
   setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -45,11 +39,7 @@ TBlanksDoc::TBlanksDoc(QWidget* parent) : QWidget(parent) {
   layout->addWidget(CheckListBox1);
 }
 
-TBlanksDoc::~TBlanksDoc() {
-  if (gBlanksDoc == this) gBlanksDoc = nullptr;
-}
-
-TBlanksDoc* TBlanksDoc::Instance() { return gBlanksDoc; }
+TBlanksDoc::~TBlanksDoc() = default;
 
 void TBlanksDoc::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -65,10 +55,10 @@ void TBlanksDoc::FormShow() {
   CheckListBox1->clear();
   if (ProgramBlanksUsable())
     for (const std::string& name : ProgramBlanks().Names()) AddBlankName(name);
-  EnablePrinting(true);
+  commands_.SetCommandEnabled("N18", true);
 }
 
-void TBlanksDoc::FormClose() { EnablePrinting(false); }
+void TBlanksDoc::FormClose() { commands_.SetCommandEnabled("N18", false); }
 
 void TBlanksDoc::AddBlankName(const std::string& cp1251) {
   auto* item = new QListWidgetItem(Q(cp1251), CheckListBox1);
@@ -92,13 +82,11 @@ void TBlanksDoc::SetTicked(int blank, bool ticked) {
     CheckListBox1->item(blank)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
 }
 
-void PrintTickedBlanks() {
-  TBlanksDoc* choice = TBlanksDoc::Instance();
-  MainWindowPort* form = MainWindow();
-  if (!choice || !form) return;
-  if (choice->CheckListBox1->count() == 0)
-    return ShowMessage(form->UiText.Entry(kEntryNoBlanks), form->Widget());
-  const std::vector<int> ticked = choice->TickedBlanks();
-  if (ticked.empty()) return ShowMessage(form->UiText.Entry(kEntryNoneTicked), form->Widget());
-  form->PrintBlanksAfterDialog(ticked);
+void TBlanksDoc::PrintTickedBlanks() {
+  // the messages stand over the main window, whose command this is
+  QWidget* owner = parentWidget();
+  if (CheckListBox1->count() == 0) return ShowMessage(text_.Entry(kEntryNoBlanks), owner);
+  const std::vector<int> ticked = TickedBlanks();
+  if (ticked.empty()) return ShowMessage(text_.Entry(kEntryNoneTicked), owner);
+  emit printRequested(ticked);
 }

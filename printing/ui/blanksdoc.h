@@ -7,16 +7,24 @@
 #include <string>
 #include <vector>
 
+class CommandStates;
+struct ProgramText;
+
 class QListWidget;
 
 class TBlanksDoc : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TBlanksDoc(QWidget* parent = nullptr);
+  // Enables the print command (N18) while it is open.
+  TBlanksDoc(QWidget* parent, const ProgramText& text, CommandStates& commands);
   ~TBlanksDoc() override;
-  static TBlanksDoc* Instance();
 
+ signals:
+  // The blanks ticked are printed after the printer dialog.
+  void printRequested(const std::vector<int>& blanks);
+
+ public:
   // Fills the list with the blank names, none ticked, and enables printing.
   void FormShow();
   // Disables printing again.
@@ -28,15 +36,18 @@ class TBlanksDoc : public QWidget {
   // The ticked blanks in list order.
   std::vector<int> TickedBlanks() const;
   void SetTicked(int blank, bool ticked);
+  // The print command N18: prints the ticked blanks, one document with a
+  // page per blank (printRequested). Refuses with a message when the list
+  // is empty or nothing is ticked.
+  void PrintTickedBlanks();
 
   QListWidget* CheckListBox1 = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
-};
 
-// The print command N18: prints the blanks ticked in the choice window, one
-// document with a page per blank. Refuses with a message when the list is
-// empty or nothing is ticked.
-void PrintTickedBlanks();
+ private:
+  const ProgramText& text_;
+  CommandStates& commands_;
+};

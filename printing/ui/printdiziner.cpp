@@ -30,17 +30,15 @@
 #include <utility>
 
 #include "chart/aspects.h"
-#include "chart/ui/localspacechart.h"
-#include "chart/ui/picturechart.h"
-#include "chart/ui/positionplanets.h"
+#include "chart/companiondrawing.h"
+#include "chart/localspace.h"
+#include "chart/positions.h"
 #include "judgement/completion.h"
 #include "judgement/dignities.h"
 #include "judgement/hourtables.h"
 #include "judgement/radicality.h"
 #include "mainwindow/ui/chartsessionsignals.h"
-#include "mainwindow/ui/mainwindowport.h"
-#include "mainwindow/ui/smalldialogs.h"
-#include "mainwindow/ui/windowexport.h"
+#include "mainwindow/ui/windowroles.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/canvas.h"
 #include "platform/qt/dialogs.h"
@@ -48,11 +46,9 @@
 #include "platform/qt/printing_device.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/textfile.h"
-#include "printing/ui/blanksdoc.h"
 
 namespace {
 
-TPrintDiziner* gPrintDiziner = nullptr;
 bool gBlanksUsable = true;
 std::string gBlankMessage;
 
@@ -93,35 +89,20 @@ constexpr int kCompletionLines = 10;  // lines of the completion list in its ele
 
 const char* kTreeFile = "/Options/TV1.opt";
 
-MainWindowPort* Form() { return MainWindow(); }
-
-std::string Entry(int n) { return Form() ? Form()->UiText.Entry(n) : std::string(); }
-
 QString Q(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 std::string Cp(const QString& text) { return Utf8ToCp1251(text.toStdString()); }
 
-std::string TableFont() {
-  const MainWindowPort* form = Form();
-  const std::string* name = form ? form->TableFontName() : nullptr;
-  return name && !name->empty() ? *name : std::string("Arial");
+// The table font of the calculation parameters; Arial without one.
+std::string TableFont(const ChartSession& session) {
+  const std::string& name = session.Settings.Wheel.TableFontName;
+  return !name.empty() ? name : std::string("Arial");
 }
 
-// The interface string table the judgement's texts are taken from.
-const std::vector<std::string>& UiEntries() {
-  static const std::vector<std::string> none;
-  return Form() ? Form()->UiText.Entries : none;
-}
-
-// The chart session with a built chart, or nullptr.
-ChartSession* ReadySession() {
-  ChartSession* session = CurrentSession();
-  return session && session->ChartReady ? session : nullptr;
-}
-
-// The engine's search for the session's chart.
-TimedSearch SessionChartSearch(const ChartSession& session) {
-  return SessionSearch(session, Form() && Form()->EquatorialOutput != 0);
+// Entry n of a string table, empty outside it.
+const std::string& EntryOf(const std::vector<std::string>& uiText, int n) {
+  static const std::string none;
+  return n >= 0 && n < static_cast<int>(uiText.size()) ? uiText[n] : none;
 }
 
 // A picture computed from the chart session, drawn onto the targets the
@@ -130,13 +111,13 @@ class SessionPicture : public TDrawing {
  public:
   using Drawer =
       std::function<void(ChartSession& session, TCanvas& canvas, const CompanionPicture& picture)>;
-  explicit SessionPicture(Drawer draw) : draw_(std::move(draw)) {}
+  SessionPicture(ChartSession& session, Drawer draw) : session_(session), draw_(std::move(draw)) {}
 
   DrawTarget Target() const override { return target_; }
   void SetTarget(const DrawTarget& target) override { target_ = target; }
   void DrawPicture() override {
-    ChartSession* session = ReadySession();
-    if (!session || target_.Canvas == nullptr) return;
+    ChartSession* session = &session_;
+    if (!session->ChartReady || target_.Canvas == nullptr) return;
     CompanionPicture picture;
     picture.ColorMode = target_.ColorMode;
     picture.WindowColor = session->Outside.WindowColor;
@@ -148,16 +129,31 @@ class SessionPicture : public TDrawing {
   }
 
  private:
+  ChartSession& session_;
   Drawer draw_;
   DrawTarget target_;
 };
 
 // The dignities of the chart as it is now, scored with the session's term
 // system and sign rulers.
-void DrawDignities(ChartSession& session, TCanvas& canvas, const CompanionPicture& picture) {
-  const DignityResult& result = ComputeDignities(session, UiEntries());
-  DrawDignityGrid(result.Classic, canvas, picture.Width, picture.Height, picture.ColorMode,
-                  TableFont());
+SessionPicture::Drawer DignitiesDrawer(const std::vector<std::string>& uiText) {
+  return [&uiText](ChartSession& session, TCanvas& canvas, const CompanionPicture& picture) {
+    const DignityResult& result = ComputeDignities(session, uiText);
+    DrawDignityGrid(result.Classic, canvas, picture.Width, picture.Height, picture.ColorMode,
+                    TableFont(session));
+  };
+}
+
+// The positions table in full, and the local-space chart with its
+// azimuths worked out anew, of the chart as it is now.
+void DrawPositionsTable(ChartSession& session, TCanvas& canvas, const CompanionPicture& picture) {
+  ::DrawPositions(session.Chart, canvas, picture, true);
+}
+void DrawLocalSpace(ChartSession& session, TCanvas& canvas, const CompanionPicture& picture) {
+  LocalSpaceRecord space;
+  ::CalcHorizontalCoords(session.Chart, space);
+  ::DrawLocalSpaceChart(session.Chart, space, session.Settings.AzimuthFromEast, canvas, picture,
+                        nullptr);
 }
 
 // The timing tables of the last recomputation, the current hour and day
@@ -321,11 +317,6 @@ std::string SexagesimalText(double value) {
   return text;
 }
 
-std::string PanelText(int index) {
-  MainWindowPort* form = Form();
-  return form && form->Panel(index) ? Cp(form->Panel(index)->text()) : std::string();
-}
-
 }  // namespace
 
 BlankModel& ProgramBlanks() {
@@ -337,7 +328,7 @@ bool ProgramBlanksUsable() { return gBlanksUsable; }
 
 std::string BlankModelMessage() { return gBlankMessage; }
 
-std::string AdoptLoadedBlanks() {
+std::string AdoptLoadedBlanks(const std::vector<std::string>& uiText) {
   BlankModel& model = ProgramBlanks();
   const BlankCheck check = CheckBlankModel(model);
   gBlanksUsable = check.Ok;
@@ -348,9 +339,9 @@ std::string AdoptLoadedBlanks() {
   const std::string file = kBlankFileNames[check.List];
   gBlankMessage =
       check.Line < 0
-          ? FillEntry(Entry(kUiEntryBlankListLength),
+          ? FillEntry(EntryOf(uiText, kUiEntryBlankListLength),
                       {file, std::to_string(check.Have), std::to_string(check.Need)})
-          : FillEntry(Entry(kUiEntryBlankValueBad),
+          : FillEntry(EntryOf(uiText, kUiEntryBlankValueBad),
                       {file, std::to_string(check.Line + 1), model.Lists[check.List][check.Line]});
   return gBlankMessage;
 }
@@ -431,10 +422,17 @@ void TPageArea::dropEvent(QDropEvent* event) {
 
 // ---------------------------------------------------------------------------
 
-TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
-  gPrintDiziner = this;
+TPrintDiziner::TPrintDiziner(QWidget* parent, const ProgramText& text,
+                             TChartSessionSignals& session, TDrawing& wheel, TDrawing& dynamics,
+                             WindowRequests& requests)
+    : QDialog(parent),
+      text_(text),
+      session_(session),
+      wheel_(wheel),
+      dynamics_(dynamics),
+      requests_(requests) {
   setObjectName("PrintDiziner");
-  setWindowTitle(Q(Entry(kEntryCaption)));
+  setWindowTitle(Q(text_.Entry(kEntryCaption)));
   setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   setFixedSize(kDesignerClientWidth, kDesignerClientHeight);
@@ -468,20 +466,20 @@ TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
     auto* b = new QPushButton(Panel1);
     b->setObjectName(name);
     b->setIcon(style()->standardIcon(icon));
-    b->setToolTip(Q(Entry(hint)));
+    b->setToolTip(Q(text_.Entry(hint)));
     return b;
   };
-  Edit1 = new QLineEdit(Q(Entry(kEntryNewHeading)), Panel1);
+  Edit1 = new QLineEdit(Q(text_.Entry(kEntryNewHeading)), Panel1);
   Edit1->setObjectName("Edit1");
   BitBtn2 = button("BitBtn2", QStyle::SP_FileDialogNewFolder, kEntryAddHeadingHint);
   BitBtn1 = button("BitBtn1", QStyle::SP_TrashIcon, kEntryDeleteHeadingHint);
   row(Edit1, BitBtn2, BitBtn1);
   ComboBox1 = new QComboBox(Panel1);
   ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setPlaceholderText(Q(Entry(kEntryBlank)));
+  ComboBox1->setPlaceholderText(Q(text_.Entry(kEntryBlank)));
   BitBtn5 = button("BitBtn5", QStyle::SP_DialogSaveButton, kEntryPrintHint);
   row(ComboBox1, BitBtn5, nullptr);
-  Edit2 = new QLineEdit(Q(Entry(kEntryNewBlank)), Panel1);
+  Edit2 = new QLineEdit(Q(text_.Entry(kEntryNewBlank)), Panel1);
   Edit2->setObjectName("Edit2");
   BitBtn3 = button("BitBtn3", QStyle::SP_FileIcon, kEntryAddBlankHint);
   BitBtn4 = button("BitBtn4", QStyle::SP_DialogDiscardButton, kEntryDeleteBlankHint);
@@ -492,7 +490,7 @@ TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
   const int captions[] = {kEntryWithBackground, kEntryWithoutBackground, kEntryMonochrome};
   for (int i = 0; i < 3; ++i) {
     auto* column = new QVBoxLayout;
-    *labels[i] = new QLabel(Q(Entry(captions[i])), Panel1);
+    *labels[i] = new QLabel(Q(text_.Entry(captions[i])), Panel1);
     (*labels[i])->setObjectName(QString("Label%1").arg(i + 1));
     *radios[i] = new QRadioButton(Panel1);
     (*radios[i])->setObjectName(QString("RadioButton%1").arg(i + 1));
@@ -512,7 +510,7 @@ TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
   Image1->setObjectName("Image1");
   Image1->setPixmap(
       style()->standardIcon(QStyle::SP_TrashIcon).pixmap(kWasteBinSize, kWasteBinSize));
-  Image1->setToolTip(Q(Entry(kEntryWasteBinHint)));
+  Image1->setToolTip(Q(text_.Entry(kEntryWasteBinHint)));
   Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   PopupMenu1 = new QMenu(this);
@@ -522,12 +520,12 @@ TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
     a->setVisible(false);
     return a;
   };
-  N4 = item("N4", Entry(kEntryLandscape));
+  N4 = item("N4", text_.Entry(kEntryLandscape));
   N5 = PopupMenu1->addSeparator();
-  N6 = item("N6", Entry(kEntryDeleteElement));
+  N6 = item("N6", text_.Entry(kEntryDeleteElement));
   N3 = PopupMenu1->addSeparator();
-  N1 = item("N1", Entry(kEntryAddBlankHint));
-  N2 = item("N2", Entry(kEntryDeleteBlankHint));
+  N1 = item("N1", text_.Entry(kEntryAddBlankHint));
+  N2 = item("N2", text_.Entry(kEntryDeleteBlankHint));
   N5->setVisible(false);
   N3->setVisible(false);
 
@@ -557,9 +555,7 @@ TPrintDiziner::TPrintDiziner(QWidget* parent) : QDialog(parent) {
   FillBlankNames();
 }
 
-TPrintDiziner::~TPrintDiziner() {
-  if (gPrintDiziner == this) gPrintDiziner = nullptr;
-}
+TPrintDiziner::~TPrintDiziner() = default;
 
 namespace {
 
@@ -587,23 +583,17 @@ PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner) {
   return std::exchange(DialogRunner(), std::move(runner));
 }
 
-TPrintDiziner* TPrintDiziner::Instance() { return gPrintDiziner; }
-
 void TPrintDiziner::LoadTree() {
   Tree = {};
-  if (MainWindowPort* form = Form()) {
-    LineList lines;
-    if (ReadLines(form->ProgramFolder + kTreeFile, lines)) Tree = ParseElementTree(lines);
-  }
+  LineList lines;
+  if (ReadLines(text_.ProgramFolder + kTreeFile, lines)) Tree = ParseElementTree(lines);
   FillTree();
 }
 
 void TPrintDiziner::SaveTree() {
-  MainWindowPort* form = Form();
-  if (!form) return;
   std::string error;
-  if (!WriteLinesAtomic(form->ProgramFolder + kTreeFile, ElementTreeLines(Tree), &error))
-    throw error.empty() ? CannotCreateFileError(form->ProgramFolder + kTreeFile)
+  if (!WriteLinesAtomic(text_.ProgramFolder + kTreeFile, ElementTreeLines(Tree), &error))
+    throw error.empty() ? CannotCreateFileError(text_.ProgramFolder + kTreeFile)
                         : PlatformError(Utf8ToCp1251(error));
 }
 
@@ -631,7 +621,7 @@ void TPrintDiziner::FillBlankNames() {
     for (const std::string& name : ProgramBlanks().Names()) ComboBox1->addItem(Q(name));
   const int count = ComboBox1->count();
   ComboBox1->setCurrentIndex(count == 0 ? -1 : std::clamp(keep, 0, count - 1));
-  if (count == 0) ComboBox1->setPlaceholderText(Q(Entry(kEntryNoBlankLeft)));
+  if (count == 0) ComboBox1->setPlaceholderText(Q(text_.Entry(kEntryNoBlankLeft)));
   BitBtn4->setEnabled(count > 0);
   N2->setEnabled(count > 0);
 }
@@ -703,7 +693,7 @@ void TPrintDiziner::TreeView1DragDrop(int node, int x, int y) {
   if (!TreeView1DragOver(node, x, y)) return;
   const int b = CurrentBlank();
   if (b < 0) {
-    Refuse(Entry(kUiEntryDropWithoutBlank));
+    Refuse(text_.Entry(kUiEntryDropWithoutBlank));
     return;
   }
   AddElement(ProgramBlanks(), b, node, x, y);
@@ -763,7 +753,7 @@ void TPrintDiziner::FormMouseDown(Qt::MouseButton button, int x, int y) {
   N1->setVisible(true);
   const bool onPage = x >= PageRect.Left && x < PageRect.Right && y >= PageRect.Top &&
                       y < PageRect.Bottom && CurrentBlank() >= 0;
-  N4->setText(Q(Entry(Portrait ? kEntryLandscape : kEntryPortrait)));
+  N4->setText(Q(text_.Entry(Portrait ? kEntryLandscape : kEntryPortrait)));
   N2->setVisible(onPage);
   N2->setEnabled(onPage);
   N3->setVisible(onPage);
@@ -802,9 +792,9 @@ void TPrintDiziner::RadioButtonClick(int mode) {
 void TPrintDiziner::BitBtn3Click() {
   if (!ProgramBlanksUsable()) return Refuse(BlankModelMessage());
   const std::string name = Cp(Edit2->text());
-  if (!IsSoundName(name)) return Refuse(Entry(kUiEntryNameBadText));
+  if (!IsSoundName(name)) return Refuse(text_.Entry(kUiEntryNameBadText));
   AddBlank(ProgramBlanks(), name);
-  if (TBlanksDoc* choice = TBlanksDoc::Instance()) choice->AddBlankName(name);
+  emit blankAdded(name);
   Portrait = true;
   SelectBlank(BlankCount(ProgramBlanks()) - 1);
   RadioButton2->setChecked(true);
@@ -814,13 +804,9 @@ void TPrintDiziner::BitBtn3Click() {
 void TPrintDiziner::BitBtn4Click() {
   const int b = CurrentBlank();
   if (b < 0) return;
-  TWarning* warning = TWarning::Instance();
-  if (warning) {
-    warning->SetMessage(Entry(kEntryDeleteBlank));
-    if (ExecModal(*warning) != mrOk) return;
-  }
+  if (!requests_.Confirm(text_.Entry(kEntryDeleteBlank))) return;
   DeleteBlank(ProgramBlanks(), b);
-  if (TBlanksDoc* choice = TBlanksDoc::Instance()) choice->RemoveBlankName(b);
+  emit blankDeleted(b);
   SelectBlank(BlankCount(ProgramBlanks()) - 1);
   DrawBlank();
 }
@@ -828,7 +814,7 @@ void TPrintDiziner::BitBtn4Click() {
 void TPrintDiziner::BitBtn2Click() {
   const std::string text = Cp(Edit1->text());
   const TreeRefusal refusal = AddHeading(Tree, text);
-  if (refusal == TreeRefusal::BadText) return Refuse(Entry(kUiEntryNameBadText));
+  if (refusal == TreeRefusal::BadText) return Refuse(text_.Entry(kUiEntryNameBadText));
   if (refusal != TreeRefusal::None) return;
   FillTree();
   SaveTree();
@@ -837,17 +823,12 @@ void TPrintDiziner::BitBtn2Click() {
 void TPrintDiziner::BitBtn1Click() {
   const int node = SelectedNode();
   if (node < kFirstHeading) return;
-  TWarning* warning = TWarning::Instance();
-  bool confirmed = true;
-  if (warning) {
-    warning->SetMessage(Entry(kEntryDeleteElement));
-    confirmed = ExecModal(*warning) == mrOk;
-  }
+  const bool confirmed = requests_.Confirm(text_.Entry(kEntryDeleteElement));
   if (confirmed) {
     int holder = -1;
     const TreeRefusal refusal = DeleteHeading(Tree, ProgramBlanks(), node, &holder);
     if (refusal == TreeRefusal::InUse) {
-      Refuse(FillEntry(Entry(kUiEntryHeadingInUse),
+      Refuse(FillEntry(text_.Entry(kUiEntryHeadingInUse),
                        {Tree.Captions[node], ProgramBlanks().Names()[holder]}));
     } else if (refusal == TreeRefusal::None) {
       FillTree();
@@ -909,15 +890,14 @@ void TPrintDiziner::DrawBlank() {
 bool TPrintDiziner::PrintBlanks(const std::vector<int>& blanks) {
   const BlankModel& model = ProgramBlanks();
   PrintDevice& printer = PagePrinter();
-  MainWindowPort* form = Form();
-  if (form) printer.SetPdfFolder(form->ProgramFolder + "/PDF");
-  if (printer.PrintsToPdf() && form) {
+  printer.SetPdfFolder(text_.ProgramFolder + "/PDF");
+  if (printer.PrintsToPdf()) {
     std::error_code ec;
-    std::filesystem::create_directories(form->ProgramFolder + "/PDF", ec);
+    std::filesystem::create_directories(text_.ProgramFolder + "/PDF", ec);
   }
   std::string title = "document";
-  if (TPictureRadixChart* chart = TPictureRadixChart::Instance())
-    if (!chart->Chart.ChartName.empty()) title = chart->Chart.ChartName;
+  if (const ChartRecord* chart = session_.Chart())
+    if (!chart->ChartName.empty()) title = chart->ChartName;
   std::string error;
   bool begun = false;
   for (int b : blanks) {
@@ -938,27 +918,30 @@ bool TPrintDiziner::PrintBlanks(const std::vector<int>& blanks) {
     const int width = printer.PageWidth(), height = printer.PageHeight();
     TQtCanvas page(printer.Painter());
     DrawElements(b, page, true, PrinterScale(PageRect, width, height));
-    page.Font = TFont{TableFont(), kFooterPoints, clBlack};
+    page.Font = TFont{TableFont(session_.Session), kFooterPoints, clBlack};
     page.Brush.Style = bsClear;
-    page.TextOut(kFooterX, height - kFooterFromBottom, Entry(kEntryFooter));
+    page.TextOut(kFooterX, height - kFooterFromBottom, text_.Entry(kEntryFooter));
   }
   if (!begun) return false;
   if (!printer.EndDoc(&error)) throw PlatformError(error);
   if (!printer.OutputFile().empty() && printer.PrintsToPdf())
-    ShowMessage(FillEntry(Entry(kUiEntryPrintedToPdf), {Utf8ToCp1251(printer.OutputFile())}), this);
+    ShowMessage(FillEntry(text_.Entry(kUiEntryPrintedToPdf), {Utf8ToCp1251(printer.OutputFile())}),
+                this);
   return true;
 }
 
 namespace {
 
 // The one-line and few-line texts: the chart's data block and house system,
-// the lunar day, day ruler and hour ruler lines of the main window's panels.
+// the lunar day, day ruler and hour ruler lines the status line shows, all
+// from the session's chart and its last recomputation.
 void DrawLineElement(int kind, TQtCanvas& page, const TRect& rect, const std::string& face,
-                     const TPictureRadixChart* chart) {
+                     const ChartSession& session, const std::vector<std::string>& uiText) {
+  const ChartRecord* chart = session.ChartReady ? &session.Chart : nullptr;
   switch (kind) {
     case kKindDataBlock:
       if (chart) {
-        const ChartRecord& c = chart->Chart;
+        const ChartRecord& c = *chart;
         DrawTextLines(
             page, rect,
             {c.ChartName,
@@ -969,49 +952,25 @@ void DrawLineElement(int kind, TQtCanvas& page, const TRect& rect, const std::st
       }
       break;
     case kKindHouseSystem:
-      if (chart && chart->Chart.HouseSystem >= 0 && chart->Chart.HouseSystem < 24)
-        DrawTextLines(page, rect, {chart->Chart.HouseSystemNames[chart->Chart.HouseSystem]}, 1,
-                      face);
+      if (chart && chart->HouseSystem >= 0 && chart->HouseSystem < 24)
+        DrawTextLines(page, rect, {chart->HouseSystemNames[chart->HouseSystem]}, 1, face);
       break;
     case kKindLunarDayLine:
-      DrawTextLines(page, rect, {PanelText(3)}, 1, face);
-      break;
     case kKindDayRulerLine:
-      DrawTextLines(page, rect, {PanelText(4)}, 1, face);
-      break;
     case kKindHourRulerLine:
-      DrawTextLines(page, rect, {PanelText(2)}, 1, face);
+      if (chart) {
+        const int panel = kind == kKindLunarDayLine ? 3 : kind == kKindDayRulerLine ? 4 : 2;
+        DrawTextLines(page, rect, {StatusTexts(session, uiText).Panels[panel]}, 1, face);
+      }
       break;
   }
-}
-
-// The window whose picture fills an element, brought up to the chart as it
-// is now; nullptr when the window is not there. The dignities and the
-// timing tables are drawn from the session instead.
-TDrawing* WindowPicture(int kind, TPictureRadixChart* chart) {
-  switch (kind) {
-    case kKindWheel:
-      return chart;
-    case kKindSignDynamics:
-    case kKindAspectDynamics:
-      return RegisteredPicture(kExportCodeDynamics);
-    case kKindPositions:
-      return TPositionPlanets::Instance();
-    case kKindLocalSpace:
-      if (TLocalSpaceChart* space = TLocalSpaceChart::Instance()) {
-        space->CalcHorizontalCoords();
-        return space;
-      }
-      return nullptr;
-  }
-  return nullptr;
 }
 
 // The aspect list in columns of the glyph font, printed whether the chart
 // window's panel shows it or not.
-void DrawAspectListElement(TQtCanvas& page, const TRect& rect, const TPictureRadixChart* chart) {
+void DrawAspectListElement(TQtCanvas& page, const TRect& rect, const ChartRecord* chart) {
   if (!chart) return;
-  ChartRecord listed = chart->Chart;
+  ChartRecord listed = *chart;
   listed.AspectListShown = 1;
   const std::vector<std::string> lines = FillAspectList(listed);
   ElementText text(page, rect, "Zarn");
@@ -1026,14 +985,14 @@ void DrawAspectListElement(TQtCanvas& page, const TRect& rect, const TPictureRad
   }
 }
 
-// The planet parameters' table, filled from the chart as it is now.
-void DrawPlanetParametersElement(TQtCanvas& page, const TRect& rect, const std::string& face) {
-  TAstronom* astronom = TAstronom::Instance();
-  if (!astronom) return;
-  astronom->FillPlanetParameters();
+// The planet parameters' table, computed from the chart as it is now.
+void DrawPlanetParametersElement(TQtCanvas& page, const TRect& rect, const std::string& face,
+                                 const ChartRecord* chart, const std::vector<std::string>& uiText) {
+  if (!chart) return;
+  const PlanetParameterGrid grid = FillPlanetParameters(*chart, uiText);
   std::vector<std::vector<std::string>> rows(kParameterRows);
   for (int r = 0; r < kParameterRows; ++r)
-    for (int c = 0; c < kParameterColumns; ++c) rows[r].push_back(astronom->Cell(r, c));
+    for (int c = 0; c < kParameterColumns; ++c) rows[r].push_back(grid.Cells[r][c]);
   DrawGrid(page, rect, rows, face);
 }
 
@@ -1054,21 +1013,21 @@ std::vector<std::string> PaneLinesOf(const std::vector<std::string>& lines) {
 // The judgement's verdicts as wrapped text, from the session: the
 // radicality analysed anew, the completion events searched anew for the
 // session's significators.
-void DrawJudgementElement(int kind, TQtCanvas& page, const TRect& rect, const std::string& face) {
-  const ChartSession* session = ReadySession();
-  if (!session) return;
+void DrawJudgementElement(int kind, TQtCanvas& page, const TRect& rect, const std::string& face,
+                          const ChartSession& session, const std::vector<std::string>& uiText) {
+  if (!session.ChartReady) return;
   switch (kind) {
     case kKindRadicality: {
-      const RadicalityResult result = SessionRadicality(*session, SessionChartSearch(*session));
-      DrawWrappedText(page, rect, PaneLinesOf(RadicalityVerdict(result, UiEntries())),
-                      kRadicalityLines, face);
+      const RadicalityResult result = SessionRadicality(session, SessionSearch(session));
+      DrawWrappedText(page, rect, PaneLinesOf(RadicalityVerdict(result, uiText)), kRadicalityLines,
+                      face);
       break;
     }
     case kKindCompletion: {
-      const CompletionRun run = FindCompletionEvents(session->Chart, session->Significators,
-                                                     session->Settings.SignRulerSet, UiEntries(),
-                                                     SessionChartSearch(*session));
-      DrawWrappedText(page, rect, CompletionResultLines(session->Chart, run, UiEntries()),
+      const CompletionRun run =
+          FindCompletionEvents(session.Chart, session.Significators, session.Settings.SignRulerSet,
+                               uiText, SessionSearch(session));
+      DrawWrappedText(page, rect, CompletionResultLines(session.Chart, run, uiText),
                       kCompletionLines, face);
       break;
     }
@@ -1080,8 +1039,10 @@ void DrawJudgementElement(int kind, TQtCanvas& page, const TRect& rect, const st
 void TPrintDiziner::DrawElements(int blank, TQtCanvas& page, bool printer, double scale) {
   const BlankModel& model = ProgramBlanks();
   const int colorMode = BlankValue(model, kBackgrounds, blank);
-  const std::string face = TableFont();
-  TPictureRadixChart* chart = TPictureRadixChart::Instance();
+  ChartSession& session = session_.Session;
+  const std::vector<std::string>& uiText = text_.UiText.Entries;
+  const std::string face = TableFont(session);
+  const ChartRecord* chart = session_.Chart();
   for (int e = FirstElement(model, blank); e < ElementEnd(model, blank); ++e) {
     const BlankElement element = ElementAt(model, e);
     const TRect rect = printer ? PrinterRect(element, PageRect, scale)
@@ -1094,22 +1055,26 @@ void TPrintDiziner::DrawElements(int blank, TQtCanvas& page, bool printer, doubl
       case kKindLunarDayLine:
       case kKindDayRulerLine:
       case kKindHourRulerLine:
-        DrawLineElement(kind, page, rect, face, chart);
+        DrawLineElement(kind, page, rect, face, session, uiText);
         break;
       case kKindWheel:
+        if (chart) DrawOwner(wheel_, page, rect, colorMode, printer);
+        break;
       case kKindSignDynamics:
       case kKindAspectDynamics:
+        // depends on what was asked in the dynamics window
+        DrawOwner(dynamics_, page, rect, colorMode, printer);
+        break;
       case kKindPositions:
       case kKindLocalSpace:
-        if (TDrawing* picture = WindowPicture(kind, chart))
-          DrawOwner(*picture, page, rect, colorMode, printer);
-        break;
       case kKindDignities:
       case kKindPlanetaryHours:
       case kKindLunarDays: {
-        SessionPicture picture(kind == kKindDignities        ? DrawDignities
-                               : kind == kKindPlanetaryHours ? DrawPlanetaryHours
-                                                             : DrawLunarDays);
+        SessionPicture picture(session, kind == kKindDignities        ? DignitiesDrawer(uiText)
+                                        : kind == kKindPlanetaryHours ? DrawPlanetaryHours
+                                        : kind == kKindLunarDays      ? DrawLunarDays
+                                        : kind == kKindPositions      ? DrawPositionsTable
+                                                                      : DrawLocalSpace);
         DrawOwner(picture, page, rect, colorMode, printer);
         break;
       }
@@ -1117,11 +1082,11 @@ void TPrintDiziner::DrawElements(int blank, TQtCanvas& page, bool printer, doubl
         DrawAspectListElement(page, rect, chart);
         break;
       case kKindPlanetParameters:
-        DrawPlanetParametersElement(page, rect, face);
+        DrawPlanetParametersElement(page, rect, face, chart, uiText);
         break;
       case kKindRadicality:
       case kKindCompletion:
-        DrawJudgementElement(kind, page, rect, face);
+        DrawJudgementElement(kind, page, rect, face, session, uiText);
         break;
       default:
         if (kind >= kFirstHeading && kind < Tree.Count())

@@ -30,7 +30,10 @@ class QRadioButton;
 class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TChartSessionSignals;
 class TPageArea;
+class WindowRequests;
+struct ProgramText;
 class TQtCanvas;
 
 // The designer's client area and its tree panel, designer pixels. Element
@@ -44,10 +47,20 @@ class TPrintDiziner : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TPrintDiziner(QWidget* parent = nullptr);
+  // Prints from the chart session and the computation; the wheel and the
+  // dynamics graph (which depends on what was asked in its window) through
+  // the drawings of the chart window and the dynamics window, lent a target.
+  TPrintDiziner(QWidget* parent, const ProgramText& text, TChartSessionSignals& session,
+                TDrawing& wheel, TDrawing& dynamics, WindowRequests& requests);
   ~TPrintDiziner() override;
-  static TPrintDiziner* Instance();
 
+ signals:
+  // A blank was added (its name) or deleted (its index): the blank chooser
+  // lists it.
+  void blankAdded(const std::string& cp1251Name);
+  void blankDeleted(int blank);
+
+ public:
   // -1 closed (drawing does nothing), 0 the screen page, 1 the printer.
   int PrintMode = -1;
   bool Portrait = true;
@@ -140,6 +153,11 @@ class TPrintDiziner : public QDialog {
   // Draws the blank onto the page canvas: the screen page, or a printer page
   // scaled by scale.
   void DrawElements(int blank, TQtCanvas& page, bool printer, double scale);
+  const ProgramText& text_;
+  TChartSessionSignals& session_;
+  TDrawing& wheel_;
+  TDrawing& dynamics_;
+  WindowRequests& requests_;
 };
 
 // The page area right of the splitter: shows the page picture from the

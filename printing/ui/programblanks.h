@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "printing/blankmodel.h"
 
@@ -19,7 +20,7 @@ bool ProgramBlanksUsable();
 // Checks the loaded model; out of step, it is marked unusable, kept from
 // being saved, and the message naming the file at fault is returned (else
 // an empty text).
-std::string AdoptLoadedBlanks();
+std::string AdoptLoadedBlanks(const std::vector<std::string>& uiText);
 // The message about a model out of step (empty when it is sound).
 std::string BlankModelMessage();
 

@@ -452,12 +452,12 @@ TEST_F(ChartEvents, BodyDroppedOnASignFindsItsIngress) {
   SetMoment(2024, 1, 1, 0.0f);
   const ChartRecord& c = chart_->Chart;
   kind_ = 4;  // whatever the box held, a sign searches the conjunction
-  TTypeAspect::Instance()->ComboBox1->setCurrentIndex(4);
+  windows_->TypeAspect->ComboBox1->setCurrentIndex(4);
   Drag(GlyphCentre(kHoverBodyFirst + 0), GlyphCentre(kHoverSignFirst + 10));
   ASSERT_EQ(asked_, 1);
   EXPECT_FALSE(comboEnabledWhenAsked_);
   EXPECT_EQ(comboIndexWhenAsked_, 0);
-  EXPECT_TRUE(TTypeAspect::Instance()->ComboBox1->isEnabled());
+  EXPECT_TRUE(windows_->TypeAspect->ComboBox1->isEnabled());
   EXPECT_NEAR(Separation(c.EclipticLongitude[0], 300.0), 0.0, kArcsecTolDeg);
   const double published = CivilJulianDay(2024, 1, 20, 14.0 + 7.0 / 60.0);
   EXPECT_NEAR(ChartCivilJulianDay(), published, kPublishedTolMin / kMinutesPerDay);
@@ -527,7 +527,7 @@ TEST_F(ChartEvents, DragsAreAcceptedOnlyFromTheDatabaseTree) {
 }
 
 TEST_F(ChartEvents, AspectDialogStartsWithTheConjunctionForwards) {
-  TTypeAspect& dialog = *TTypeAspect::Instance();
+  TTypeAspect& dialog = *windows_->TypeAspect;
   EXPECT_EQ(dialog.windowTitle(), EntryText(532));
   EXPECT_EQ(dialog.Label1->text(), EntryText(529));
   EXPECT_EQ(dialog.Front->text(), EntryText(530));

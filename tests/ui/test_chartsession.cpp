@@ -7,19 +7,29 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QToolButton>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "chart/localspace.h"
 #include "chart/ui/localspacechart.h"
 #include "chart/ui/positionplanets.h"
+#include "input/ui/inputdates.h"
 #include "input/ui/paramcalc.h"
 #include "judgement/ui/affeticnew.h"
+#include "judgement/ui/analiszav.h"
 #include "judgement/ui/hourwindows.h"
 #include "judgement/ui/judgementui.h"
+#include "judgement/ui/radical.h"
 #include "judgement/ui/significatorswindow.h"
 #include "mainwindow/ui/chartsessionsignals.h"
+#include "platform/qt/dialogs.h"
+#include "platform/text/cp1251.h"
 #include "windowtest.h"
 
 namespace {
@@ -30,8 +40,115 @@ class ChartSessionWindows : public ProgramWindowTest {
     ProgramWindowTest::SetUp();
     Start();
   }
-  ChartSession& Session() const { return *CurrentSession(); }
+  ChartSession& Session() const { return windows_->Session->Session; }
+
+  // How often each window that shows the chart followed a recomputation, and
+  // how often each status-bar panel was written.
+  struct Deliveries {
+    int Significators, Radicality, Completion, Dignities;
+    int Panels[6];
+  };
+  Deliveries Count() const {
+    Deliveries d{windows_->Significators->ChartUpdates,
+                 windows_->Radical->ChartUpdates,
+                 windows_->AnalisZav->ChartUpdates,
+                 windows_->Affeticnew->ChartUpdates,
+                 {}};
+    for (int i = 0; i < 6; ++i) d.Panels[i] = form_->PanelWrites[i];
+    return d;
+  }
+  // Every window and panel reached exactly once since before.
+  void ExpectEachOnce(const Deliveries& before, const char* step) const {
+    SCOPED_TRACE(step);
+    const Deliveries now = Count();
+    EXPECT_EQ(now.Significators - before.Significators, 1);
+    EXPECT_EQ(now.Radicality - before.Radicality, 1);
+    EXPECT_EQ(now.Completion - before.Completion, 1);
+    EXPECT_EQ(now.Dignities - before.Dignities, 1);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(now.Panels[i] - before.Panels[i], 1) << "panel " << i;
+  }
+  // The radicality window says what the session's chart gives now.
+  void ExpectRadicalityOfTheSession() const {
+    const RadicalityResult fresh = SessionRadicality(Session(), SessionSearch(Session()));
+    std::vector<std::string> expected;
+    for (const std::string& line : RadicalityVerdict(fresh, form_->UiText.Entries)) {
+      std::size_t from = 0;
+      for (std::size_t end; (end = line.find('\n', from)) != std::string::npos; from = end + 1)
+        expected.push_back(line.substr(from, end - from));
+      expected.push_back(line.substr(from));
+    }
+    EXPECT_EQ(PaneLines(*windows_->Radical->RichEdit1), expected);
+  }
 };
+
+// A house system chosen in the menu and a chart typed into the data input
+// each reach the open judgement windows, the closed significators dialog and
+// every status-bar panel exactly once: the session recomputes once and
+// announces once, and nobody else writes.
+TEST_F(ChartSessionWindows, AChangedChartReachesEveryWindowAndPanelOnce) {
+  ChartRecord& c = chart_->Chart;
+  // conjunctions alone, so that the Moon and the Sun meet at the new moon
+  for (int k = 0; k < kAspectKindCount; ++k) c.AspectKindEnabled[k] = k == 0 ? 1 : 0;
+  chart_->Recalc();
+  TSignificators& significators = *windows_->Significators;
+  significators.FormShow();
+  significators.Significators = SignificatorLists();
+  significators.Significators.Querent[0] = kBodyMoon;
+  significators.Significators.Quesited[0] = kBodySun;
+  ASSERT_TRUE(significators.FormCloseQuery());
+  form_->Item("N53")->trigger();
+  TAnalisZav& results = *windows_->AnalisZav;
+  ASSERT_TRUE(results.isVisible()) << (messages_.empty() ? "" : messages_.back());
+  const std::size_t eventsBefore = results.Events.size();
+  form_->PresentRadicality();
+  form_->Item("N46")->trigger();
+  TRadical& radical = *windows_->Radical;
+  ASSERT_TRUE(radical.isVisible());
+  ASSERT_TRUE(windows_->Affeticnew->isVisible());
+
+  int changed = 0, replaced = 0;
+  QObject::connect(windows_->Session.get(), &TChartSessionSignals::chartChanged,
+                   [&changed] { ++changed; });
+  QObject::connect(windows_->Session.get(), &TChartSessionSignals::chartReplaced,
+                   [&replaced] { ++replaced; });
+  const float firstCusp = c.HouseCusps()[1];
+  Deliveries before = Count();
+  form_->HouseSystemClick(c.HouseSystem == 3 ? 4 : 3);  // Koch or Regiomontanus
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(replaced, 0);
+  ExpectEachOnce(before, "house system");
+  EXPECT_NE(c.HouseCusps()[1], firstCusp);
+  EXPECT_EQ(form_->Panel(1)->text().toStdString(), Cp1251ToUtf8(c.HouseSystemNames[c.HouseSystem]));
+  ExpectRadicalityOfTheSession();
+  EXPECT_TRUE(results.isVisible());
+  EXPECT_EQ(results.Events.size(), eventsBefore);  // the houses do not move the bodies
+  EXPECT_EQ(Session().Dignities.Classic.Rows, windows_->Affeticnew->StringGrid1->Cells.Rows);
+
+  // a chart typed: a day later, under another name
+  TInputDates& input = *windows_->InputDates;
+  input.FillFromChart(c);
+  input.Edit1->setText(QString::fromUtf8("Вопрос"));
+  input.MaskEdit1->setText(QString::number(7));
+  const double dayBefore = c.JulianDayUT;
+  changed = 0;
+  before = Count();
+  input.setResult(0);
+  input.BitBtn1Click();
+  ASSERT_EQ(input.result(), mrOk) << (messages_.empty() ? "" : messages_.back());
+  input.ApplyToChart();
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(replaced, 1);
+  ExpectEachOnce(before, "new data");
+  EXPECT_NEAR(c.JulianDayUT - dayBefore, 1.0, 1e-6);
+  EXPECT_EQ(form_->Panel(0)->text().toStdString(), "Вопрос");
+  EXPECT_EQ(form_->Panel(5)->text().toStdString(),
+            Cp1251ToUtf8(LocalMomentText(c.JulianDayUT, c.TimeZone)));
+  ExpectRadicalityOfTheSession();
+  // a new chart proposes its significators anew: the completion results go
+  EXPECT_FALSE(results.isVisible());
+  EXPECT_EQ(significators.FirstFill, 1);
+  for (QWidget* w : std::initializer_list<QWidget*>{&radical, windows_->Affeticnew}) w->close();
+}
 
 // Five observers open at once; the chart moved by half a day through the
 // main window (recomputed and drawn once) leaves each holding what the new
@@ -107,9 +224,9 @@ TEST_F(ChartSessionWindows, SharedSettingsStayOneHoweverTheyAreSet) {
   const auto agree = [&](const char* step) {
     SCOPED_TRACE(step);
     EXPECT_EQ(s.Settings.SignRulerSet, params.SignRulerSet());
-    EXPECT_EQ(SignRulerOption(), params.SignRulerSet());
+    EXPECT_EQ(SignRulerOption(*windows_->Session), params.SignRulerSet());
     EXPECT_EQ(s.Settings.TermSystem, params.TermSystem());
-    EXPECT_EQ(TermSystemOption(), params.TermSystem());
+    EXPECT_EQ(TermSystemOption(*windows_->Session), params.TermSystem());
     EXPECT_EQ(s.Settings.AzimuthFromEast, params.AzimuthFromEast());
     EXPECT_EQ(HouseRulerMethod(s), chart_->Chart.HouseRulerMethod);
   };
@@ -127,7 +244,7 @@ TEST_F(ChartSessionWindows, SharedSettingsStayOneHoweverTheyAreSet) {
   }
   for (int set : {0, 1}) {
     propose();
-    SetSignRulerOption(set);  // as the aspect kinds' dialog sets it
+    form_->SetSignRulerOption(set);  // as the aspect kinds' dialog sets it
     agree("sign rulers set by code");
     EXPECT_EQ(params.RadioGroup2Items->checkedId(), set);
     EXPECT_FALSE(dropped());

@@ -106,7 +106,7 @@ TEST_F(Commands, UndoReturnsToTheMomentBeforeTheLastChangeAndNotAfterANewChart) 
   EXPECT_EQ(Panel(5), LocalMomentText(start + 3.25, chart_->Chart.TimeZone));
   // a chart entered anew leaves nothing to undo
   chart_->MoveChartTo(start + 1);
-  TInputDates* input = TInputDates::Instance();
+  TInputDates* input = windows_->InputDates;
   ASSERT_NE(input, nullptr);
   input->Entered.JulianDayUT = start - 400;
   input->Entered.JulianDay0h = std::floor(start - 400 - 0.5) + 0.5;

@@ -26,6 +26,7 @@
 #include "engine/astromath.h"
 #include "input/ui/paramcalc.h"
 #include "mainwindow/ui/baseform.h"
+#include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/program.h"
 #include "mainwindow/uistrings.h"
 #include "platform/qt/clipboard.h"
@@ -182,7 +183,7 @@ TEST_F(CompanionWindows, PlanetParametersLeaveTheChartAndTheEquatorialSwitchAlon
   TAstronom& astronom = *windows_->Astronom;
   const ChartRecord before = chart_->Chart;
   astronom.FillPlanetParameters();
-  EXPECT_EQ(form_->EquatorialOutput, 0);
+  EXPECT_FALSE(windows_->Session->Session.Settings.EquatorialOutput);
   EXPECT_EQ(std::memcmp(before.EclipticLongitude, chart_->Chart.EclipticLongitude,
                         sizeof before.EclipticLongitude),
             0);

@@ -328,7 +328,7 @@ TEST_F(Database, ABuiltDatabaseSavesReopensLineForLineAndEveryChartLoadsBack) {
       r.GeoLongitude = c.Longitude;
       r.QuerentHouse = c.Querent;
       r.QuesitedHouse = c.Quesited;
-      TCverent::Instance()->ComboBox1->setCurrentIndex(c.WhoAsks);
+      windows_->Cverent->ComboBox1->setCurrentIndex(c.WhoAsks);
       // storing is offered for sections and charts; with the root or nothing
       // selected the command itself still stores under the root
       if (form_->Item("N69")->isEnabled())
@@ -410,7 +410,7 @@ TEST_F(Database, ABuiltDatabaseSavesReopensLineForLineAndEveryChartLoadsBack) {
     EXPECT_NEAR(r.GeocentricLatitude, GeocentricOfGeographic(r.GeoLatitude), 1e-4);
     EXPECT_EQ(r.QuerentHouse, it->Querent) << name;
     EXPECT_EQ(r.QuesitedHouse, it->Quesited) << name;
-    EXPECT_EQ(TCverent::Instance()->WhoAsks(), it->WhoAsks) << name;
+    EXPECT_EQ(windows_->Cverent->WhoAsks(), it->WhoAsks) << name;
     EXPECT_EQ(Utf8ToCp1251(form_->Panel(0)->text().toStdString()), it->Name);
   }
   EXPECT_GT(next, 40u);

@@ -126,9 +126,8 @@ class InputDates : public ProgramWindowTest {
 };
 
 TEST_F(InputDates, CreatedInOrderWithTheLanguageFilesCaptions) {
-  EXPECT_EQ(TInputDates::Instance(), dialog_);
+  EXPECT_EQ(windows_->InputDates, dialog_);
   ASSERT_NE(windows_->TownDB, nullptr);
-  EXPECT_EQ(TTownDB::Instance(), windows_->TownDB);
   // created after the name dialog, the add-town dialog after it
   const QObjectList& children = windows_->BaseForm->children();
   const auto at = [&children](QObject* o) { return children.indexOf(o); };

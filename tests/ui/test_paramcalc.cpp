@@ -24,6 +24,7 @@
 #include "judgement/ui/housewindows.h"
 #include "judgement/ui/judgementui.h"
 #include "mainwindow/ui/baseform.h"
+#include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/program.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
@@ -79,7 +80,7 @@ class ParamCalcDialog : public ProgramWindowTest {
   }
   void Start() {
     CreateWindows();
-    dialog_ = TParamCalc::Instance();
+    dialog_ = windows_->ParamCalc;
     ASSERT_NE(dialog_, nullptr);
   }
   std::string Options(const std::string& name) const {
@@ -158,7 +159,7 @@ TEST_F(ParamCalcDialog, ChoicesSetByCodeRunNoHandlerButClicksDo) {
   for (int o = 7; o <= 13; ++o) c.ObjectAspected[o] = 0;
   dialog_->SetSignRulerSet(1);  // as a preset of the main window does
   EXPECT_EQ(dialog_->SignRulerSet(), 1);
-  EXPECT_EQ(SignRulerOption(), 1);  // the judgement reads the dialog's choice
+  EXPECT_EQ(SignRulerOption(*windows_->Session), 1);  // the judgement reads the dialog's choice
   for (int o = 7; o <= 13; ++o) EXPECT_EQ(c.ObjectAspected[o], 0) << o;
   windows_->BaseForm->N78Click();  // "7 планет + узлы" sets the seven planets
   EXPECT_EQ(dialog_->SignRulerSet(), 0);
@@ -205,7 +206,7 @@ TEST_F(ParamCalcDialog, RestoreTakesTheFactorySettingsIntoUseAndSurvivesTheExit)
   c.ChartColors[0] = 12345;
   c.PairOrb[0][1] = 3.5f;
   dialog_->Place().Latitude = -12;
-  windows_->BaseForm->SaveSettingsDuringWork = 0;
+  windows_->Session->Session.Outside.SaveSettings = 0;
 
   // one factory file missing: refused, nothing copied, nothing reloaded
   fs::rename(Factory("KR.opt"), Factory("KR.bak"));
@@ -275,7 +276,7 @@ TEST_F(ParamCalcDialog, TopicsAreAddedAndRemovedWithTheirHouses) {
   EXPECT_EQ(houses, (LineList{"0", "6", "4"}));
   EXPECT_EQ(dialog_->TopicCombo[0]->count(), 3);
   // the querent's window offers it, its own choice back on the first entries
-  TCverent* querent = TCverent::Instance();
+  TCverent* querent = windows_->Cverent;
   ASSERT_NE(querent, nullptr);
   EXPECT_EQ(querent->ComboBox2->count(), 3);
   EXPECT_EQ(querent->ComboBox2->itemText(2).toStdString(), "Дела детей");
@@ -328,7 +329,7 @@ TEST_F(ParamCalcDialog, TheStartFinishesACutTopicSaveAndRefusesAPairThatDoesNotF
   ASSERT_TRUE(ReadLines(Options("C12.box"), read));
   EXPECT_EQ(read, topics);
   EXPECT_EQ(dialog_->TopicCombo[0]->count(), 2);
-  EXPECT_EQ(TCverent::Instance()->QuerentHouses2.Houses, houses);
+  EXPECT_EQ(windows_->Cverent->QuerentHouses2.Houses, houses);
 
   dialog_->TopicEdit[2]->setText(QString::fromUtf8("Работа"));
   dialog_->TopicHouse[2]->setText("10");

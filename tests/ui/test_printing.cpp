@@ -129,7 +129,7 @@ class Blanks : public ProgramWindowTest {
     ProgramWindowTest::Start();
     // the blanks as the main window's first showing loads them
     ASSERT_TRUE(LoadBlankModel(folder_.string() + "/Print", ProgramBlanks()).ok);
-    const std::string problem = AdoptLoadedBlanks();
+    const std::string problem = AdoptLoadedBlanks(form_->UiText.Entries);
     if (!problem.empty()) ShowMessage(problem);
     windows_->PrintDiziner->SelectBlank(0);
     PagePrinter().SetPrintToPdf(true);
@@ -254,18 +254,13 @@ TEST_F(Blanks, TheShippedBlanksPrintAsOneDocumentWithTheirElementsInkedWithinThe
   choice.close();
   EXPECT_FALSE(form_->Item("N18")->isEnabled());
 
-  // every window that drew has its own target and colour mode back; the
-  // table was filled from the chart as it is now
+  // every window that drew has its own target and colour mode back
   EXPECT_TRUE(SameTarget(chart_->Target(), chartOwn));
   EXPECT_TRUE(SameTarget(windows_->PositionPlanets->Target(), positionsOwn));
   EXPECT_TRUE(SameTarget(windows_->LocalSpaceChart->Target(), spaceOwn));
   EXPECT_TRUE(SameTarget(windows_->PlanetHour->Target(), hoursOwn));
   EXPECT_TRUE(SameTarget(windows_->Affeticnew->Target(), dignitiesOwn));
   EXPECT_TRUE(SameTarget(windows_->DynPlanAsp->Target(), dynamicsOwn));
-  const std::string printedCell = astronom.Cell(1, 1);
-  astronom.FillPlanetParameters();
-  EXPECT_EQ(printedCell, astronom.Cell(1, 1));
-  EXPECT_NE(printedCell, earlierCell);
 
   // one document, a page per blank, the landscape blank on a landscape page
   const std::string info = Shell("pdfinfo -f 1 -l 9 '" + pdf + "'");
@@ -301,6 +296,13 @@ TEST_F(Blanks, TheShippedBlanksPrintAsOneDocumentWithTheirElementsInkedWithinThe
   const std::string firstWords =
       Cp1251ToUtf8(verdict.front().substr(0, verdict.front().find(' ', 8)));
   EXPECT_NE(text.find(firstWords), std::string::npos) << firstWords;
+  // the table was computed from the chart as it is now, not taken from the
+  // window left at the earlier moment
+  astronom.FillPlanetParameters();
+  const std::string nowCell = astronom.Cell(1, 1);
+  EXPECT_NE(nowCell, earlierCell);
+  EXPECT_NE(text.find(Cp1251ToUtf8(nowCell)), std::string::npos) << Cp1251ToUtf8(nowCell);
+  EXPECT_EQ(text.find(Cp1251ToUtf8(earlierCell)), std::string::npos) << Cp1251ToUtf8(earlierCell);
 
   // the pages as images: ink inside every element's rectangle, none outside
   // them but the footer line; greys only on the monochrome blank
@@ -360,7 +362,7 @@ TEST_F(Blanks, TheShippedBlanksPrintAsOneDocumentWithTheirElementsInkedWithinThe
 TEST_F(Blanks, JudgementElementsPrintAlikeWhetherTheirWindowsWereOpenedOrNot) {
   Start();
   MoveChart(18.0f);
-  ProposeSessionSignificators(*CurrentSession());
+  ProposeSessionSignificators(windows_->Session->Session);
   BlankModel& model = ProgramBlanks();
   AddBlank(model, "J");
   const int b = BlankCount(model) - 1;
@@ -495,8 +497,8 @@ TEST_F(Blanks, DesignerEditsKeepTheListsInStepAndTheFilesReadBackByteForByte) {
   ASSERT_TRUE(ReadLines(treeFile, treeLines));
   EXPECT_EQ(treeLines.size(), static_cast<std::size_t>(nodes + 1));
   {
-    ModalScript confirm({[](QWidget* w) {
-      TWarning::Instance()->accept();
+    ModalScript confirm({[this](QWidget* w) {
+      windows_->Warning->accept();
       (void)w;
     }});
     designer.SelectNode(kFirstHeading);
@@ -506,7 +508,7 @@ TEST_F(Blanks, DesignerEditsKeepTheListsInStepAndTheFilesReadBackByteForByte) {
   EXPECT_EQ(messages_.back(), FillEntry(Entry(kUiEntryHeadingInUse),
                                         {designer.Tree.Captions[kFirstHeading], model.Names()[0]}));
   {
-    ModalScript confirm({[](QWidget*) { TWarning::Instance()->accept(); }});
+    ModalScript confirm({[this](QWidget*) { windows_->Warning->accept(); }});
     designer.SelectNode(nodes);
     designer.BitBtn1Click();
   }
@@ -528,7 +530,7 @@ TEST_F(Blanks, DesignerEditsKeepTheListsInStepAndTheFilesReadBackByteForByte) {
 
   // deleting the last blank asks first and takes its elements along
   {
-    ModalScript confirm({[](QWidget*) { TWarning::Instance()->accept(); }});
+    ModalScript confirm({[this](QWidget*) { windows_->Warning->accept(); }});
     designer.BitBtn4Click();
   }
   EXPECT_EQ(BlankCount(model), 3);
@@ -536,7 +538,7 @@ TEST_F(Blanks, DesignerEditsKeepTheListsInStepAndTheFilesReadBackByteForByte) {
 
   // with every blank gone the lists are empty and a drop says why it is refused
   {
-    std::vector<ModalScript::Step> yes(3, [](QWidget*) { TWarning::Instance()->accept(); });
+    std::vector<ModalScript::Step> yes(3, [this](QWidget*) { windows_->Warning->accept(); });
     ModalScript confirm(yes);
     for (int i = 0; i < 3; ++i) designer.BitBtn4Click();
   }

@@ -231,7 +231,7 @@ TEST_F(Program, SmallDialogsTakeTheirTextsFromTheTable) {
   EXPECT_EQ(windows->Warning->BitBtn1->text().toStdString(), Cp1251ToUtf8(Entry(259)));
   EXPECT_EQ(windows->Warning->BitBtn2->text().toStdString(), Cp1251ToUtf8(Entry(260)));
   EXPECT_EQ(windows->InputNameBD->windowTitle().toStdString(), Cp1251ToUtf8(Entry(331)));
-  TAboutProgram about(windows->BaseForm.get());
+  TAboutProgram about(windows->BaseForm.get(), *windows->BaseForm);
   EXPECT_EQ(about.Labels[0]->text().toStdString(), Cp1251ToUtf8(Entry(249)));
   EXPECT_EQ(about.Labels[5]->text().toStdString(), Cp1251ToUtf8(Entry(254)));
 }

@@ -173,7 +173,7 @@ void ClickHigherPlanet(TAspectation& dialog, int object, bool answerOk, std::str
   // the question is answered once it is the dialog in front, not before
   QTimer answer;
   QObject::connect(&answer, &QTimer::timeout, [&] {
-    TWarning* question = TWarning::Instance();
+    auto* question = qobject_cast<TWarning*>(QApplication::activeModalWidget());
     if (!question || QApplication::activeModalWidget() != question) return;
     answer.stop();
     asked = question->Panel1->text().toStdString();
@@ -208,7 +208,7 @@ TEST_F(SettingsEditors, TheHigherPlanetsQuestionDecidesThePlanetsAndTheSignRuler
       EXPECT_EQ(Chart().ObjectShown[o], on) << answerOk << " object " << o;
     }
     EXPECT_EQ(Chart().ObjectShown[30], 1);
-    EXPECT_EQ(SignRulerOption(), answerOk ? 1 : 0);
+    EXPECT_EQ(SignRulerOption(*windows_->Session), answerOk ? 1 : 0);
     EXPECT_EQ(windows_->Aspectation->AskHigher, 1);
   }
 }
