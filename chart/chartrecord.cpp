@@ -25,6 +25,8 @@ double ReducedLongitude(double lon) {
 
 }  // namespace
 
+void ShowChartPlain(ChartRecord& record) { record.ReceptionSwap = 0; }
+
 // Construction of the chart record, the chart window's build steps that touch
 // no window and no file, in their order.
 //   record            the chart window's record (in/out)
@@ -33,7 +35,7 @@ double ReducedLongitude(double lon) {
 void InitChartRecord(ChartRecord& record, const std::vector<std::string>& uiText,
                      int houseRulerMethod) {
   // start values of the chart state
-  record.ReceptionSwap = 0;
+  ShowChartPlain(record);
   record.QuerentHouse = 0;
   record.QuesitedHouse = 0;
   record.HouseRoutineSwitch = 0;

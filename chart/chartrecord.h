@@ -228,6 +228,11 @@ inline constexpr int kEntryFirstStarName = 175;          // star s is entry 175 
 
 // ---- Functions ------------------------------------------------------------
 
+// A chart brought anew (typed, loaded from a database or an import, the
+// moment of start, a change of time undone) is shown plain: the exchange of
+// the receptions' planets belongs to the chart it was made on.
+void ShowChartPlain(ChartRecord& record);
+
 // Fills a chart record as the chart window does when it is built, apart from
 // the settings files: the start values of the chart state, the display names
 // from the language file, the fixed tables, the fixed stars converted to

@@ -123,7 +123,7 @@ TPictureRadixChart::TPictureRadixChart(MainWindowPort* owner, QWidget* parent)
   SettingsReadResult read =
       BuildChartRecord(Chart, owner_->UiText.Entries, 1, owner_->ProgramFolder, state);
   if (!read.Ok) throw PlatformError(Utf8ToCp1251(read.Message));  // names a UTF-8 path
-  Chart.ReceptionSwap = 0;
+  ShowChartPlain(Chart);
   Chart.QuerentHouse = Chart.QuesitedHouse = 0;
   Chart.ColorMode = 2;
   RequiredSession().ChartReady = true;
@@ -170,6 +170,7 @@ void TPictureRadixChart::CastCurrentMoment() {
   const QDate date = now.date();
   const QTime time = now.time();
   ChartRecord& c = Chart;
+  ShowChartPlain(c);
   c.TimeZone = static_cast<float>(Outside.Place.TimeZone);
   // not folded into [0, 24): the moment stays the system's own
   c.UniversalTime =
@@ -202,12 +203,14 @@ void TPictureRadixChart::Recalc() {
   // recomputation keeps them exchanged, so the chart never disagrees with
   // the swap flag and the menu item that undoes it.
   const ReceptionParams receptions = owner_->ReceptionKinds();
+  const LunarDayTable* knownMonth = LastRecalc.LunarDaysComputed ? &LastRecalc.LunarDays : nullptr;
   LastRecalc =
       Chart.ReceptionSwap == 1
-          ? RecalcChartReception(Chart, owner_->EquatorialOutput != 0, receptions)
-          : RecalcChart(Chart, 1, owner_->EquatorialOutput != 0,
-                        LastRecalc.LunarDaysComputed ? &LastRecalc.LunarDays : nullptr, receptions);
+          ? RecalcChartReception(Chart, owner_->EquatorialOutput != 0, receptions, knownMonth)
+          : RecalcChart(Chart, 1, owner_->EquatorialOutput != 0, knownMonth, receptions);
   if (LastRecalc.Houses.HighLatitudeFallback) owner_->SyncHouseSystemMenu(Chart.HouseSystem);
+  // the swap is undone only while it is on
+  owner_->SetCommandEnabled("N145", Chart.ReceptionSwap == 1);
   // the swap of the receptions' planets is offered while there is one
   if (LastRecalc.ReceptionSwapMenu == SwapMenuState::kEnable)
     owner_->SetCommandEnabled("N51", true);

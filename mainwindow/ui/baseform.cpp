@@ -616,6 +616,7 @@ void TBaseForm::SyncHouseSystemMenu(int houseSystem) {
 }
 
 void TBaseForm::ChartReplaced() {
+  if (TPictureRadixChart* chart = chartWindow_) ShowChartPlain(chart->Chart);
   // the significators observe it and propose anew
   if (TChartSessionSignals* session = SessionSignals()) emit session->chartReplaced();
   SetCommandEnabled("N21", false);
@@ -940,6 +941,7 @@ void TBaseForm::N21Click() {
   chart->Chart.JulianDayUT = chart->Chart.UndoJulianDayUT;
   chart->Chart.JulianDay0h = chart->Chart.UndoJulianDay0h;
   chart->Chart.UniversalTime = chart->Chart.UndoUniversalTime;
+  ShowChartPlain(chart->Chart);
   SetCommandEnabled("N21", false);
   ApplyChartTime();
 }
