@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The highest entry any window reads is 619, so a complete file has 620 lines.
-inline constexpr int kUiEntryCount = 620;
+// The highest entry any window reads is 628, so a complete file has 629 lines.
+inline constexpr int kUiEntryCount = 629;
 
 // Entries added after the designed table (which ends at 534): the messages
 // of the input dialogs. "%s" stands for a text filled in, in order.
@@ -125,6 +125,14 @@ inline constexpr int kUiEntryImportFieldLongitudeSide = 616;
 inline constexpr int kUiEntryImportFieldPlace = 617;
 inline constexpr int kUiEntryImportFieldComment = 618;
 inline constexpr int kUiEntryImportFieldFlag = 619;
+// Entries 620..624 are placeholders ("-").
+// Values that name no moment or place, typed or stored: minutes or seconds
+// of a latitude or longitude above 59, a date the Gregorian reform left out,
+// a stored chart refused.
+inline constexpr int kUiEntryArcPartOutOfRange = 625;   // the field's label, the value typed
+inline constexpr int kUiEntrySkippedDate = 626;         // the date typed
+inline constexpr int kUiEntryImportSkippedDate = 627;   // the date read
+inline constexpr int kUiEntryStoredChartRefused = 628;  // the chart, the file, what is wrong
 
 // The labels of the chart-objects dialog, designed placeholders of the table.
 inline constexpr int kUiEntryAspectationCaption = 262;

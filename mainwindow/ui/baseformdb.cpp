@@ -80,6 +80,9 @@ std::string ImportFailureMessage(const UiStringTable& text, ForeignFormat format
                        {FieldName(text, failure.Field), failure.Text, std::to_string(failure.Low),
                         std::to_string(failure.High)});
       break;
+    case ImportFault::SkippedDate:
+      what = FillEntry(text.Entry(kUiEntryImportSkippedDate), {failure.Text});
+      break;
     case ImportFault::CannotRead:
     case ImportFault::None:
       what = failure.Text;

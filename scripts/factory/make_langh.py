@@ -22,9 +22,9 @@ import os
 import sys
 import tempfile
 
-# Highest entry the program reads is 619, so the file has entries 0..619
+# Highest entry the program reads is 628, so the file has entries 0..628
 # (mainwindow/uistrings.h: kUiEntryCount).
-ENTRY_COUNT = 620
+ENTRY_COUNT = 629
 ENCODING = "cp1251"
 LINE_END = b"\r\n"
 
