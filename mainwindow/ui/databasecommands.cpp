@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/qttranslation.h"
 #include "platform/text/cp1251.h"
 
 namespace fs = std::filesystem;
@@ -317,7 +318,7 @@ void TBaseForm::N9Click() {
   if (!AskSaveDatabase()) return;
   QFileDialog dialog(this, Text(kEntryOpenCaption));
   dialog.setObjectName("OpenDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ShowFileColumnsInLocale(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   QStringList filters;
@@ -384,7 +385,7 @@ bool TBaseForm::SaveDatabaseAs() {
   if (Database.Nodes.empty()) return false;
   QFileDialog dialog(this, QString::fromUtf8(kSaveTitle));
   dialog.setObjectName("SaveDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ShowFileColumnsInLocale(dialog);
   // the question below asks about the pair, not only about the file typed
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
