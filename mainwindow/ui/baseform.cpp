@@ -738,13 +738,19 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 void TBaseForm::FormClose() {
   // Every time, without a question: the print templates, then the chart
   // settings. A file that cannot be written never stops the others; all
-  // failures are reported together and the program ends all the same.
-  std::vector<std::string> failures = SaveBlankModel(ProgramFolder + "/Print", ProgramBlanks());
-  if (TPictureRadixChart* chart = chartWindow_) {
-    SettingsOutsideRecord outside = chart->Outside;
-    outside.SaveSettings = SaveSettingsDuringWork;
-    for (const std::string& f : WriteChartSettings(ProgramFolder, chart->Chart, outside))
-      failures.push_back(f);
+  // failures are reported together and the program ends all the same. Each
+  // file replaces its old copy whole; the two folders are flushed once, at
+  // the end, not after every file.
+  std::vector<std::string> failures;
+  {
+    FolderFlushBatch flushFolders;
+    failures = SaveBlankModel(ProgramFolder + "/Print", ProgramBlanks());
+    if (TPictureRadixChart* chart = chartWindow_) {
+      SettingsOutsideRecord outside = chart->Outside;
+      outside.SaveSettings = SaveSettingsDuringWork;
+      for (const std::string& f : WriteChartSettings(ProgramFolder, chart->Chart, outside))
+        failures.push_back(f);
+    }
   }
   if (!failures.empty()) {
     std::string text;
