@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // refused only for a value past the dialog's limits, and that value named
     FUZZ_CHECK(!inRange && range.Number >= 0 && range.Number < kDbHouseCode &&
                    (range.SkippedDate || range.Value < range.Low || range.Value > range.High ||
-                    (range.Value < 0 && -range.Value > range.High)),
+                    (range.Value < 0 && -static_cast<long long>(range.Value) > range.High)),
                "%s refused: %s", fieldLine.c_str(), what.c_str());
     return 0;
   }

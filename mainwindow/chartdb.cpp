@@ -179,12 +179,13 @@ std::string BuildDbRecordLine(const DbChart& chart) {
 
 bool CheckDbRecordRanges(const DbRecordFields& fields, DbRangeFault& fault) {
   const int* n = fields.Number;
-  const auto outside = [&](int at, int value, int low, int high) {
+  const auto outside = [&](int at, long long value, int low, int high) {
     if (value >= low && value <= high) return false;
     fault = DbRangeFault{at, n[at], low, high, false};
     return true;
   };
-  const auto size = [](int v) { return v < 0 ? -v : v; };
+  // the size of a part whatever its sign (the most negative integer too)
+  const auto size = [](int v) { return v < 0 ? -static_cast<long long>(v) : v; };
   // an angle or a zone: each part's size in range, the whole within limit
   const auto angleOutside = [&](int at, int limit) {
     const int most = size(n[at]) == limit ? 0 : kLastSixtieth;

@@ -299,6 +299,10 @@ TEST(DbRecordLine, ValuesBeyondTheDialogsLimitsAreRefusedByNumber) {
   EXPECT_FALSE(
       ParseDbRecord("a=5/3/2001/14/7/0/3/0/0/-90/0/1/37/37/0/10100/1///3", chart, what, &range));
   EXPECT_EQ(range.Number, kDbLatitude + 2);
+  // the most negative integer has a size too
+  EXPECT_FALSE(ParseDbRecord("a=5/3/2001/14/7/0/-2147483648/0/0/55/45/0/37/37/0/10100/1///3", chart,
+                             what, &range));
+  EXPECT_EQ(range.Number, kDbZone);
   // the days the Gregorian reform left out, and the two either side of them
   for (int day = 1; day <= 31; ++day) {
     const std::string line =
