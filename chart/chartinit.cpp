@@ -20,7 +20,7 @@ const std::string& UiEntry(const std::vector<std::string>& uiText, int n) {
 void InitChartRecord(ChartRecord& record, const std::vector<std::string>& uiText,
                      int houseRulerMethod) {
   // start values of the chart state
-  record.ReceptionSwap = 0;
+  ShowChartPlain(record);
   record.QuerentHouse = 0;
   record.QuesitedHouse = 0;
   record.HouseRoutineSwitch = 0;

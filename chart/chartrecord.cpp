@@ -18,6 +18,8 @@ double ReducedLongitude(double lon) {
 
 }  // namespace
 
+void ShowChartPlain(ChartRecord& record) { record.ReceptionSwap = 0; }
+
 // Degrees.minutes to decimal degrees.
 //   degMin  degrees in the integer part, minutes as the two first decimals
 //   returns degrees; the fractional part is scaled by 100/60, so a stored

@@ -228,6 +228,11 @@ inline constexpr int kEntryFirstStarName = 175;          // star s is entry 175 
 
 // ---- Functions ------------------------------------------------------------
 
+// A chart brought anew (typed, loaded from a database or an import, the
+// moment of start, a change of time undone) is shown plain: the exchange of
+// the receptions' planets belongs to the chart it was made on.
+void ShowChartPlain(ChartRecord& record);
+
 // Decimal degrees of a degrees.minutes value (203.08 -> 203.1333...): the
 // integer part plus the fractional part times 100/60.
 double DegMinToDegrees(double degMin);

@@ -195,6 +195,39 @@ void CalcSignEdgeFlags(ChartRecord& chart) {
     chart.SignEdgeFlag[b] = SignEdgeFlagOf(chart.EclipticLongitude[b]);
 }
 
+namespace {
+
+// The planetary hours and the lunar day of the chart's moment and place.
+//   chart       the record, its Sun already placed (in/out: PlanetaryHour,
+//               LunarDay)
+//   knownMonth  the lunar-day table of an earlier recomputation, or nullptr
+//   result      receives the tables and whether each was computed
+// Computed only at GeoLatitude <= 65 (every southern latitude); PlanetaryHour
+// and LunarDay are written only when their routine could determine them.
+void CalcHoursAndLunarDay(ChartRecord& chart, const LunarDayTable* knownMonth,
+                          RecalcResult& result) {
+  if (chart.GeoLatitude > kHighLatitudeLimit) return;
+  result.PlanetHoursComputed =
+      CalcPlanetHours(chart.UniversalTime, chart.GeocentricLatitude, chart.GeoLongitude,
+                      chart.EclipticLongitude[kSun], chart.JulianDayUT, chart.JulianDay0h,
+                      chart.TimeZone, result.PlanetHours);
+  if (result.PlanetHoursComputed) chart.PlanetaryHour = result.PlanetHours.PlanetaryHour;
+  int day = 0;
+  if (knownMonth != nullptr &&
+      LunarDayFromTable(*knownMonth, chart.JulianDayUT, chart.GeocentricLatitude,
+                        chart.GeoLongitude, day)) {
+    result.LunarDays = *knownMonth;
+    result.LunarDays.LunarDay = day;
+    result.LunarDaysComputed = true;
+  } else {
+    result.LunarDaysComputed = CalcMoonDays(chart.JulianDayUT, chart.GeocentricLatitude,
+                                            chart.GeoLongitude, result.LunarDays);
+  }
+  if (result.LunarDaysComputed) chart.LunarDay = result.LunarDays.LunarDay;
+}
+
+}  // namespace
+
 // The whole recomputation of the chart.
 //   chart             the chart (in/out)
 //   honourKinds       1 searches only the kinds enabled in AspectKindEnabled
@@ -217,25 +250,7 @@ RecalcResult RecalcChart(ChartRecord& chart, std::uint8_t honourKinds, bool equa
   CalcSpeeds(chart, equatorialOutput);
   CalcSignEdgeFlags(chart);
 
-  if (chart.GeoLatitude <= kHighLatitudeLimit) {
-    result.PlanetHoursComputed =
-        CalcPlanetHours(chart.UniversalTime, chart.GeocentricLatitude, chart.GeoLongitude,
-                        chart.EclipticLongitude[kSun], chart.JulianDayUT, chart.JulianDay0h,
-                        chart.TimeZone, result.PlanetHours);
-    if (result.PlanetHoursComputed) chart.PlanetaryHour = result.PlanetHours.PlanetaryHour;
-    int day = 0;
-    if (knownMonth != nullptr &&
-        LunarDayFromTable(*knownMonth, chart.JulianDayUT, chart.GeocentricLatitude,
-                          chart.GeoLongitude, day)) {
-      result.LunarDays = *knownMonth;
-      result.LunarDays.LunarDay = day;
-      result.LunarDaysComputed = true;
-    } else {
-      result.LunarDaysComputed = CalcMoonDays(chart.JulianDayUT, chart.GeocentricLatitude,
-                                              chart.GeoLongitude, result.LunarDays);
-    }
-    if (result.LunarDaysComputed) chart.LunarDay = result.LunarDays.LunarDay;
-  }
+  CalcHoursAndLunarDay(chart, knownMonth, result);
 
   RankChartPoints(chart);
   CalcHouseRulers(chart);
@@ -250,15 +265,19 @@ RecalcResult RecalcChart(ChartRecord& chart, std::uint8_t honourKinds, bool equa
 // motions and edge flags as usual, then bodies 0..11 moved by 30 deg times
 // their ReceptionShift, and the ranking, the house rulers, the fixed stars,
 // the Arabic parts and the aspects of the enabled kinds on the moved
-// positions. The planetary hours and the lunar day are not recomputed; the
+// positions. The planetary hours and the lunar day are those of the chart's
+// moment and place, from the Sun where it stands before the move: the
+// exchange is a reading of the receptions, not another moment. The
 // receptions and their shifts stay those the swap was made with.
 RecalcResult RecalcChartReception(ChartRecord& chart, bool equatorialOutput,
-                                  const ReceptionParams& receptions) {
+                                  const ReceptionParams& receptions,
+                                  const LunarDayTable* knownMonth) {
   RecalcResult result;
   CalcPlanets(chart, equatorialOutput);
   result.Houses = CalcHouses(chart);
   CalcSpeeds(chart, equatorialOutput);
   CalcSignEdgeFlags(chart);
+  CalcHoursAndLunarDay(chart, knownMonth, result);
 
   for (int b = 0; b < 12; ++b) {
     double lon = chart.EclipticLongitude[b] + 30.0 * chart.ReceptionShift[b];

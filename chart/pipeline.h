@@ -76,10 +76,12 @@ RecalcResult RecalcChart(ChartRecord& chart, std::uint8_t honourKinds,
                          const ReceptionParams& receptions = ReceptionParams());
 
 // Recomputation with the bodies of mutual receptions moved by their
-// ReceptionShift, ranked anew; planetary hours and the lunar day are left as
-// they are, and so are the receptions and shifts the swap was made with.
+// ReceptionShift, ranked anew; the planetary hours and the lunar day are the
+// moment's own (computed before the move, knownMonth as for RecalcChart), and
+// the receptions and shifts stay those the swap was made with.
 RecalcResult RecalcChartReception(ChartRecord& chart, bool equatorialOutput = false,
-                                  const ReceptionParams& receptions = ReceptionParams());
+                                  const ReceptionParams& receptions = ReceptionParams(),
+                                  const LunarDayTable* knownMonth = nullptr);
 
 // What follows from the ranking and the house rulers and is marked on the
 // wheel: the mutual receptions of the kinds switched on (unless the swapped

@@ -150,6 +150,21 @@ double JulianDay(int day, int month, int year, float hoursUt) {
   return jd + DeltaTSeconds(jd) / 86400.0;
 }
 
+int DaysInMonth(int month, int year) {
+  constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  if (month != 2) return kLengths[month - 1];
+  // astronomical years: 1 BC (0) and every fourth before it are leap
+  const bool everyFourth = ((year % 4) + 4) % 4 == 0;
+  const bool leap =
+      year <= 1582 ? everyFourth : everyFourth && (year % 100 != 0 || year % 400 == 0);
+  return leap ? 29 : 28;
+}
+
+bool SkippedByGregorianReform(int day, int month, int year) {
+  return year == 1582 && month == 10 && day >= 5 && day <= 14;
+}
+
 namespace {
 
 // Observed Delta T at the start of each year 1973 .. 2025, seconds

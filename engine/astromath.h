@@ -84,6 +84,13 @@ void DegToDmsD(double value, int& d, int& m, int& s);
 // Julian day of a date and universal time, plus Delta T (the chart's time
 // scale). Julian calendar up to 4 October 1582, Gregorian after.
 double JulianDay(int day, int month, int year, float hoursUt);
+// Days of a month (1..12) of an astronomical year in the calendar JulianDay
+// counts it in: Julian up to 1582 (every fourth year leap), Gregorian after;
+// 0 for a month outside 1..12.
+int DaysInMonth(int month, int year);
+// True for 5..14 October 1582: the days the Gregorian reform left out (the
+// day after Thursday 4 October was Friday 15 October), which name no moment.
+bool SkippedByGregorianReform(int day, int month, int year);
 // Delta T that JulianDay adds, seconds, at the Julian day jd: the observed
 // yearly values 1973 .. 2025 (IERS), the polynomials of Espenak and Meeus
 // (2006) elsewhere, joined continuously (see the source). jd may be on either

@@ -2,7 +2,8 @@
 // longitude, zone and the add-town fields, NUL between them; the first byte
 // holds the hemisphere and era switches). Fields that read give a place on
 // the Earth (a latitude past the pole or a longitude past the date line is
-// refused), and, for a date the dialog's masks can hold, a chart moment
+// refused, and so are minutes or seconds past 59 and the days the Gregorian
+// reform left out), and, for a date the dialog's masks can hold, a chart moment
 // whose fields, shown again, read back to the same moment.
 #include <cmath>
 
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DataInputResult r;
   if (dateRead)
     FUZZ_CHECK(local.Day >= 1 && local.Day <= DaysInMonth(local.Month, local.Year) &&
+                   !SkippedByGregorianReform(local.Day, local.Month, local.Year) &&
                    local.Hour <= 23 && local.Minute <= 59 && local.Second <= 59,
                "%d.%d.%d %d:%d:%d taken", local.Day, local.Month, local.Year, local.Hour,
                local.Minute, local.Second);
@@ -43,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(
         std::fabs(r.GeoLatitude) <= 90.0f && r.GeoLongitude > -180.0f && r.GeoLongitude <= 180.0f,
         "latitude %g, longitude %g", r.GeoLatitude, r.GeoLongitude);
+    FUZZ_CHECK(r.LatMin <= 59 && r.LatSec <= 59 && r.LonMin <= 59 && r.LonSec <= 59,
+               "sixtieths %d %d %d %d taken", r.LatMin, r.LatSec, r.LonMin, r.LonSec);
     const TimeMarks marks;
     const DataInputFields shown = FieldsOfChartMoment(r.JulianDayUT, r.UniversalTime, r.TimeZone,
                                                       r.GeoLatitude, r.GeoLongitude, marks);

@@ -1,5 +1,6 @@
 // A database record line: read, written back and read again. The fields cut
 // from any line are written and cut again unchanged, numbers exact. A record
+// is refused only for a value past the data-input dialog's limits, and one
 // read from any line comes back to the second and the arc second, house code,
 // flag and texts exact (as the writer cleans them); a written line reads back
 // to itself.
@@ -54,7 +55,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.Number[i] == fields.Number[i], "number %d: %s", i, fieldLine.c_str());
   FUZZ_CHECK(WriteDbRecordLine(again) == fieldLine, "%s", fieldLine.c_str());
   DbChart x;
-  FUZZ_CHECK(ParseDbRecord(line, x, what), "%s", what.c_str());
+  DbRangeFault range;
+  const bool inRange = CheckDbRecordRanges(fields, range);
+  if (!ParseDbRecord(line, x, what, &range)) {
+    // refused only for a value past the dialog's limits, and that value named
+    FUZZ_CHECK(!inRange && range.Number >= 0 && range.Number < kDbHouseCode &&
+                   (range.SkippedDate || range.Value < range.Low || range.Value > range.High ||
+                    (range.Value < 0 && -static_cast<long long>(range.Value) > range.High)),
+               "%s refused: %s", fieldLine.c_str(), what.c_str());
+    return 0;
+  }
+  FUZZ_CHECK(inRange, "%s read though out of range", fieldLine.c_str());
+  FUZZ_CHECK(std::fabs(x.TimeZone) <= 14.0f && std::fabs(x.GeoLatitude) <= 90.0f &&
+                 std::fabs(x.GeoLongitude) <= 180.0f,
+             "%s read", fieldLine.c_str());
   const std::string written = BuildDbRecordLine(x);
   FUZZ_CHECK(written.find_first_of("\r\n") == std::string::npos, "%s", written.c_str());
   DbChart y;

@@ -3,10 +3,12 @@
 // read gives a database whose tree and record lines match one to one, the
 // root and the section first, every chart a level below with a line that ends
 // in its kind and reads back as a record with every value within the limits
-// of the data-input dialog; a file read holds a chart, and one refused as
-// holding none read none; a failure names a line of the file.
+// of the data-input dialog (no day the Gregorian reform left out); a file read
+// holds a chart, and one refused as holding none read none; a failure names a
+// line of the file.
 #pragma once
 
+#include "engine/astromath.h"
 #include "fuzz/fuzz_support.h"
 #include "mainwindow/chartimport.h"
 
@@ -56,7 +58,9 @@ inline int FuzzForeignFormat(ForeignFormat format, const std::uint8_t* data, std
     DbRecordFields f;
     FUZZ_CHECK(ReadDbRecordLine(line, f, what), "%s", what.c_str());
     const int* n = f.Number;
-    FUZZ_CHECK(n[0] >= 1 && n[0] <= 31 && n[1] >= 1 && n[1] <= 12, "date %d.%d", n[0], n[1]);
+    FUZZ_CHECK(n[1] >= 1 && n[1] <= 12 && n[0] >= 1 && n[0] <= DaysInMonth(n[1], n[2]) &&
+                   !SkippedByGregorianReform(n[0], n[1], n[2]),
+               "date %d.%d.%d", n[0], n[1], n[2]);
     FUZZ_CHECK(n[3] >= 0 && n[3] <= 23 && n[4] >= 0 && n[4] <= 59 && n[5] >= 0 && n[5] <= 59,
                "time %d:%d:%d", n[3], n[4], n[5]);
     FUZZ_CHECK(chart.TimeZone >= -14 && chart.TimeZone <= 14, "zone %f", chart.TimeZone);

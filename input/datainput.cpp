@@ -110,17 +110,6 @@ bool ReadDigitsField(std::string_view text, int first, int count, int& value) {
   return true;
 }
 
-int DaysInMonth(int month, int year) {
-  constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  if (month != 2) return kLengths[month - 1];
-  // astronomical years: 1 BC (0) and every fourth before it are leap
-  const bool everyFourth = ((year % 4) + 4) % 4 == 0;
-  const bool leap =
-      year <= 1582 ? everyFourth : everyFourth && (year % 100 != 0 || year % 400 == 0);
-  return leap ? 29 : 28;
-}
-
 // The folds of the zone and the place repeat until the part is in range: a
 // two-digit field can hold more than one turn (99 hours), and a part left out
 // of range would be folded again, differently, when the dialog shows it and
@@ -185,6 +174,10 @@ bool ParseLocalDateTime(const DataInputFields& fields, LocalDateTime& out, Input
     refusal.Limit = lastDay;
     return Refuse(refusal, InputFault::DayOutOfRange, InputField::Day, std::to_string(t.Day));
   }
+  // the Julian day of a left-out date would be another day's, ten days off
+  if (SkippedByGregorianReform(t.Day, t.Month, t.Year))
+    return Refuse(refusal, InputFault::SkippedDate, InputField::Day,
+                  std::to_string(t.Day) + "." + std::to_string(t.Month) + "." + fields.YearText);
 
   int hms[3];
   if (!ReadTriple(fields.TimeText, kTimeLayout, InputField::Time, hms, refusal)) return false;
@@ -224,9 +217,15 @@ bool ParseDataInput(const DataInputFields& fields, DataInputResult& out, InputRe
 
   // A place past the pole or the date line is refused, not folded: the
   // place name typed beside it would name another place than the chart's.
+  if (lat[1] > kLastSixtieth || lat[2] > kLastSixtieth)
+    return Refuse(refusal, InputFault::ArcPartOutOfRange, InputField::Latitude,
+                  fields.LatitudeText);
+  if (lon[1] > kLastSixtieth || lon[2] > kLastSixtieth)
+    return Refuse(refusal, InputFault::ArcPartOutOfRange, InputField::Longitude,
+                  fields.LongitudeText);
   r.LatDeg = lat[0];
-  r.LatMin = FoldSixtieths(lat[1]);
-  r.LatSec = FoldSixtieths(lat[2]);
+  r.LatMin = lat[1];
+  r.LatSec = lat[2];
   const double latitude = DmsToDeg(r.LatDeg, r.LatMin, r.LatSec);
   if (latitude > kMaxLatitude)
     return Refuse(refusal, InputFault::CoordinateOutOfRange, InputField::Latitude,
@@ -234,8 +233,8 @@ bool ParseDataInput(const DataInputFields& fields, DataInputResult& out, InputRe
   const double geocentric = GeocentricOfGeographic(latitude);
 
   r.LonDeg = lon[0];
-  r.LonMin = FoldSixtieths(lon[1]);
-  r.LonSec = FoldSixtieths(lon[2]);
+  r.LonMin = lon[1];
+  r.LonSec = lon[2];
   const double longitude = DmsToDeg(r.LonDeg, r.LonMin, r.LonSec);
   if (longitude > kMaxLongitude)
     return Refuse(refusal, InputFault::CoordinateOutOfRange, InputField::Longitude,

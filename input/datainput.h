@@ -17,14 +17,15 @@
 // Parts out of range are refused, with the field and the part as typed:
 //   local time   hours above 23, minutes or seconds above 59
 //   zone         minutes or seconds above 59, or more than 14 hours in all
-//   latitude     beyond 90 degrees, longitude beyond 180 degrees
+//   latitude     beyond 90 degrees, longitude beyond 180 degrees, minutes
+//                or seconds of either above 59
 // A typo folded back would silently cast the chart for another moment or
-// place than the one meant. Minutes and seconds of the coordinates above 60
-// still lose 60 (and the result is then held to the pole and the date line).
+// place than the one meant (55:75 is another latitude than the one typed).
 // The date is refused where no calendar date is meant: an empty day, month
 // or year, a month outside 1..12, a year 0 (the eras have none), a day 0 or
 // beyond the length of its month (in the calendar of the typed date: Julian
-// up to 1582, whose leap years are every fourth, Gregorian after). The
+// up to 1582, whose leap years are every fourth, Gregorian after), or one of
+// 5..14 October 1582, which the Gregorian reform left out. The
 // Julian day counts the typed date arithmetically, in its calendar (Julian
 // up to 4 October 1582, Gregorian after), also when the zone carries the
 // universal date across the change of calendars.
@@ -36,6 +37,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/astromath.h"
 #include "input/townsdb.h"
 
 // The hour, minute and second marks of the time and zone fields (entries 346,
@@ -84,14 +86,14 @@ struct DataInputResult {
   double JulianDayUT = 0;        // days, Julian day of the moment (chart time scale)
   double JulianDay0h = 0;        // days, Julian day of 0h of the universal date
   int LatDeg = 0;                // degrees of latitude as typed, 0..90, unsigned
-  int LatMin = 0;                // arc minutes, folded
-  int LatSec = 0;                // arc seconds, folded
+  int LatMin = 0;                // arc minutes, 0..59
+  int LatSec = 0;                // arc seconds, 0..59
   float GeocentricLatitude = 0;  // degrees, North positive: phi - 0.19242777777777778 sin 2phi
   float GeoLatitude = 0;         // degrees, North positive
   int LatSign = 1;               // +1 North, -1 South
   int LonDeg = 0;                // degrees of longitude as typed, 0..180, unsigned
-  int LonMin = 0;                // arc minutes, folded
-  int LonSec = 0;                // arc seconds, folded
+  int LonMin = 0;                // arc minutes, 0..59
+  int LonSec = 0;                // arc seconds, 0..59
   float GeoLongitude = 0;        // degrees, East positive
   int LonSign = 1;               // +1 East, -1 West
   int ZoneHour = 0;              // hours of the zone, 0..14
@@ -111,6 +113,8 @@ enum class InputFault {
   YearZero,              // the eras have no year 0
   CoordinateOutOfRange,  // Text is a latitude beyond 90 or a longitude beyond 180 degrees
   DayOutOfRange,         // Text is a day 0 or beyond its month, which has Limit days
+  SkippedDate,           // Text is the date "D.M.Y", one of 5..14 October 1582
+  ArcPartOutOfRange,     // Text is a latitude or longitude with minutes or seconds above 59
   TimeOutOfRange,        // Text is a time with hours above 23, or minutes or seconds above 59
   ZoneOutOfRange,        // Text is a zone of more than Limit hours, or minutes or seconds above 59
 };
@@ -133,9 +137,7 @@ bool ReadDigitsField(std::string_view text, int first, int count, int& value);
 // The widest difference from Greenwich of any civil time, hours.
 inline constexpr int kMaxZoneHours = 14;
 
-// Days of a month (1..12) of an astronomical year in the calendar the
-// program keeps: Julian up to 1582 (every fourth year leap), Gregorian after.
-int DaysInMonth(int month, int year);
+// The days of a month are the calendar's (DaysInMonth, engine/astromath.h).
 
 // The calculation parameters fold the parts of their fields; the data-input
 // dialog refuses them instead.

@@ -66,15 +66,15 @@ void RecalcSession(ChartSession& session) {
   // While the planets of the receptions are shown exchanged every
   // recomputation keeps them exchanged, so the chart never disagrees with
   // the swap flag and the menu item that undoes it.
-  last = chart.ReceptionSwap == 1
-             ? RecalcChartReception(chart, equatorial, receptions)
-             : RecalcChart(chart, 1, equatorial, last.LunarDaysComputed ? &last.LunarDays : nullptr,
-                           receptions);
+  const LunarDayTable* knownMonth = last.LunarDaysComputed ? &last.LunarDays : nullptr;
+  last = chart.ReceptionSwap == 1 ? RecalcChartReception(chart, equatorial, receptions, knownMonth)
+                                  : RecalcChart(chart, 1, equatorial, knownMonth, receptions);
 }
 
 void CastAtDefaultPlace(ChartSession& session, int day, int month, int year, double localHours) {
   ChartRecord& c = session.Chart;
   const DefaultPlace& place = session.Outside.Place;
+  ShowChartPlain(c);
   c.TimeZone = static_cast<float>(place.TimeZone);
   c.UniversalTime = static_cast<float>(localHours - c.TimeZone);
   c.UndoUniversalTime = c.UniversalTime;

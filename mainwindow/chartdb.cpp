@@ -23,6 +23,12 @@ constexpr int kHouseCodeBase = 10000;  // code of querent 0, quesited 0, who-ask
 constexpr int kNoHousesBelow = 1000;   // codes below carry no houses
 constexpr double kHoursPerDay = 24.0;
 constexpr long long kSecondsPerDay = 86400;
+// The limits of a stored moment and place, those of the data-input dialog.
+constexpr int kLastHour = 23;
+constexpr int kLastSixtieth = 59;   // minutes or seconds
+constexpr int kMaxZoneHours = 14;   // the widest difference from Greenwich of any civil time
+constexpr int kMaxLatitude = 90;    // degrees
+constexpr int kMaxLongitude = 180;  // degrees
 // Beyond about ±2.7 million years the date no longer fits the calendar routine's integers.
 constexpr double kJulianDayLimit = 1e9;
 
@@ -171,9 +177,47 @@ std::string BuildDbRecordLine(const DbChart& chart) {
   return WriteDbRecordLine(f);
 }
 
-bool ParseDbRecord(std::string_view line, DbChart& chart, std::string& what) {
+bool CheckDbRecordRanges(const DbRecordFields& fields, DbRangeFault& fault) {
+  const int* n = fields.Number;
+  const auto outside = [&](int at, long long value, int low, int high) {
+    if (value >= low && value <= high) return false;
+    fault = DbRangeFault{at, n[at], low, high, false};
+    return true;
+  };
+  // the size of a part whatever its sign (the most negative integer too)
+  const auto size = [](int v) { return v < 0 ? -static_cast<long long>(v) : v; };
+  // an angle or a zone: each part's size in range, the whole within limit
+  const auto angleOutside = [&](int at, int limit) {
+    const int most = size(n[at]) == limit ? 0 : kLastSixtieth;
+    return outside(at, size(n[at]), 0, limit) || outside(at + 1, size(n[at + 1]), 0, most) ||
+           outside(at + 2, size(n[at + 2]), 0, most);
+  };
+  const int day = n[kDbDate], month = n[kDbDate + 1], year = n[kDbDate + 2];
+  if (outside(kDbDate + 1, month, 1, 12) || outside(kDbDate, day, 1, DaysInMonth(month, year)))
+    return false;
+  if (SkippedByGregorianReform(day, month, year)) {
+    fault = DbRangeFault{kDbDate, day, 1, DaysInMonth(month, year), true};
+    return false;
+  }
+  return !(outside(kDbTime, n[kDbTime], 0, kLastHour) ||
+           outside(kDbTime + 1, n[kDbTime + 1], 0, kLastSixtieth) ||
+           outside(kDbTime + 2, n[kDbTime + 2], 0, kLastSixtieth) ||
+           angleOutside(kDbZone, kMaxZoneHours) || angleOutside(kDbLatitude, kMaxLatitude) ||
+           angleOutside(kDbLongitude, kMaxLongitude));
+}
+
+bool ParseDbRecord(std::string_view line, DbChart& chart, std::string& what, DbRangeFault* range) {
   DbRecordFields f;
   if (!ReadDbRecordLine(line, f, what)) return false;
+  DbRangeFault fault;
+  if (!CheckDbRecordRanges(f, fault)) {
+    what = fault.SkippedDate
+               ? "a date the Gregorian reform left out"
+               : "field " + std::to_string(fault.Number + 1) + " (" + std::to_string(fault.Value) +
+                     ") is out of " + std::to_string(fault.Low) + ".." + std::to_string(fault.High);
+    if (range) *range = fault;
+    return false;
+  }
   const int* n = f.Number;
   const int* date = n + kDbDate;
   const auto dms = [n](int at) { return DmsToDeg(n[at], n[at + 1], n[at + 2]); };

@@ -75,12 +75,33 @@ std::string DbSectionLine(std::string_view name);
 // does; the texts as WriteDbRecordLine writes them.
 std::string BuildDbRecordLine(const DbChart& chart);
 
+// A stored value that names no moment or place: the record number at fault
+// (an index of DbRecordFields::Number), its value and the values it may
+// take; or a date the Gregorian reform left out.
+struct DbRangeFault {
+  int Number = -1;           // kDbDate + 0..2, kDbTime + 0..2, kDbZone + 0..2, ...; -1 none
+  int Value = 0;             // the value as stored
+  int Low = 0, High = 0;     // the values the number may take
+  bool SkippedDate = false;  // the date D M Y is one of 5..14 October 1582 (Number kDbDate)
+};
+
+// The numbers of a record against the limits of the data-input dialog: a
+// month 1..12, a day within its month and not left out by the Gregorian
+// reform, hours 0..23, minutes and seconds 0..59; a zone of at most 14
+// hours, a latitude of at most 90 degrees and a longitude of at most 180,
+// each with minutes and seconds 0..59 (and 0 at the limit itself). The sign
+// a part carries is not its size. False with the first fault.
+bool CheckDbRecordRanges(const DbRecordFields& fields, DbRangeFault& fault);
+
 // Reads a record line. On failure returns false, leaves chart untouched and
-// says why in what (no file or line: the caller adds them). The fields are
-// cut as ReadDbRecordLine cuts them. UniversalTime = local time - zone, not
-// folded into [0, 24); JulianDayUT and JulianDay0h are those of the record's
-// date.
-bool ParseDbRecord(std::string_view line, DbChart& chart, std::string& what);
+// says why in what (no file or line: the caller adds them); a value out of
+// range (CheckDbRecordRanges) is named in range, when given, as well: a
+// record cast from it would be another chart than the one stored (a zone of
+// 99 hours four days off). The fields are cut as ReadDbRecordLine cuts them.
+// UniversalTime = local time - zone, not folded into [0, 24); JulianDayUT
+// and JulianDay0h are those of the record's date.
+bool ParseDbRecord(std::string_view line, DbChart& chart, std::string& what,
+                   DbRangeFault* range = nullptr);
 
 // "D.M.Y.h:m:s" of a record line's date and time fields as written (no
 // leading zeros): "5.3.2001.14:7:0". Empty for a line that is no record.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/astromath.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/numbers.h"
 #include "platform/text/textfile.h"
@@ -222,18 +223,6 @@ void CheckAngle(FieldReader& f, const Dms& angle, int limit, ImportField first) 
   f.Range(part[2], 0, most, Next(first, 2));
 }
 
-// Days of a month of an astronomical year, in the calendar the record's
-// Julian day is counted in: Julian up to 1582 (every fourth year leap),
-// Gregorian after; as the data-input dialog takes them.
-int DaysInMonth(int month, int year) {
-  constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month != 2) return kLengths[month - 1];
-  const bool everyFourth = ((year % 4) + 4) % 4 == 0;
-  const bool leap =
-      year <= 1582 ? everyFourth : everyFourth && (year % 100 != 0 || year % 400 == 0);
-  return leap ? 29 : 28;
-}
-
 // The widest difference from Greenwich of any civil time, hours.
 constexpr int kMaxZoneHours = 14;
 
@@ -241,6 +230,11 @@ constexpr int kMaxZoneHours = 14;
 bool CheckRanges(FieldReader& f, const ForeignRecord& r) {
   f.Range(r.Date[1], 1, 12, ImportField::Month);
   if (f.Ok()) f.Range(r.Date[0], 1, DaysInMonth(r.Date[1], r.Date[2]), ImportField::Day);
+  if (f.Ok() && SkippedByGregorianReform(r.Date[0], r.Date[1], r.Date[2]))
+    f.Fail(ImportFault::SkippedDate,
+           std::to_string(r.Date[0]) + "." + std::to_string(r.Date[1]) + "." +
+               std::to_string(r.Date[2]),
+           ImportField::Day);
   f.Range(r.Time[0], 0, 23, ImportField::Hour);
   f.Range(r.Time[1], 0, 59, ImportField::Minute);
   f.Range(r.Time[2], 0, 59, ImportField::Second);

@@ -27,7 +27,8 @@
 // fewer characters than a field takes) is refused, never read as zeros. A
 // value that the data-input dialog would refuse (a month 13, a day beyond its
 // month, a latitude beyond 90 degrees, a longitude beyond 180, hours beyond
-// 23, minutes and seconds beyond 59, a zone beyond 14 hours) is refused too.
+// 23, minutes and seconds beyond 59, a zone beyond 14 hours, one of the days
+// 5..14 October 1582 that the Gregorian reform left out) is refused too.
 // Fields a format does not have (the zone of Almagest and Uranus files, the
 // coordinates of an Almagest line that ends after its time) read as 0.
 //
@@ -79,6 +80,7 @@ enum class ImportFault {
   ShortLine,     // a line that ends inside or before Field (Text: its length)
   OutOfRange,    // Field's value Text lies outside Low..High
   NoChart,       // a file that holds no chart (empty, blank, or a header alone)
+  SkippedDate,   // the date Text ("D.M.Y") is one of 5..14 October 1582
 };
 
 // The fields of a foreign chart, as a failure names them. The three parts of

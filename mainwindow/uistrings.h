@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-// The highest entry any window reads is 622, so a complete file has 623 lines.
-inline constexpr int kUiEntryCount = 623;
+// The highest entry any window reads is 626, so a complete file has 627 lines.
+inline constexpr int kUiEntryCount = 627;
 
 // Entries added after the designed table (which ends at 534): the messages
 // of the input dialogs. "%s" stands for a text filled in, in order.
@@ -130,6 +130,13 @@ inline constexpr int kUiEntryInterruptedSetCompleted = 620;  // the files, their
 // A file, or a pair, that holds no chart; a folder a save may not write in.
 inline constexpr int kUiEntryNoChartFound = 621;       // -
 inline constexpr int kUiEntryFolderNotWritable = 622;  // the folder
+// Values that name no moment or place, typed or stored: minutes or seconds
+// of a latitude or longitude above 59, a date the Gregorian reform left out,
+// a stored chart refused.
+inline constexpr int kUiEntryArcPartOutOfRange = 623;   // the field's label, the value typed
+inline constexpr int kUiEntrySkippedDate = 624;         // the date typed
+inline constexpr int kUiEntryImportSkippedDate = 625;   // the date read
+inline constexpr int kUiEntryStoredChartRefused = 626;  // the chart, the file, what is wrong
 
 // The labels of the chart-objects dialog, designed placeholders of the table.
 inline constexpr int kUiEntryAspectationCaption = 262;

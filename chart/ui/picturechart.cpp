@@ -106,7 +106,7 @@ TPictureRadixChart::TPictureRadixChart(QWidget* parent, const ProgramText& text,
   SettingsReadResult read =
       BuildChartRecord(Chart, text_.UiText.Entries, 1, text_.ProgramFolder, state);
   if (!read.Ok) throw PlatformError(Utf8ToCp1251(read.Message));  // names a UTF-8 path
-  Chart.ReceptionSwap = 0;
+  ShowChartPlain(Chart);
   Chart.QuerentHouse = Chart.QuesitedHouse = 0;
   Chart.ColorMode = 2;
   session_.Session.ChartReady = true;

@@ -44,6 +44,10 @@ std::string InputRefusalMessage(const InputRefusal& refusal, const UiStringTable
     case InputFault::DayOutOfRange:
       return FillEntry(text.Entry(kUiEntryDayOutOfRange),
                        {label, Trimmed(refusal.Text), std::to_string(refusal.Limit)});
+    case InputFault::ArcPartOutOfRange:
+      return FillEntry(text.Entry(kUiEntryArcPartOutOfRange), {label, Trimmed(refusal.Text)});
+    case InputFault::SkippedDate:
+      return FillEntry(text.Entry(kUiEntrySkippedDate), {refusal.Text});
     case InputFault::TimeOutOfRange:
       return FillEntry(text.Entry(kUiEntryTimeOutOfRange), {label, Trimmed(refusal.Text)});
     case InputFault::ZoneOutOfRange:

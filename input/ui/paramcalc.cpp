@@ -26,6 +26,7 @@
 #include "mainwindow/ui/chartsessionsignals.h"
 #include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/foldertree.h"
 #include "platform/qt/messages.h"
 #include "platform/text/cp1251.h"
 
@@ -338,9 +339,7 @@ void TParamCalc::BuildSavingPage(QWidget* page) {
     if (volume.isValid() && volume.isReady() && !volume.isReadOnly())
       DriveComboBox1->addItem(volume.rootPath());
   if (DriveComboBox1->findText(QDir::homePath()) < 0) DriveComboBox1->addItem(QDir::homePath());
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
+  folders_ = NewFolderTreeModel(this);
   DirectoryListBox1 = new QTreeView(page);
   DirectoryListBox1->setObjectName("DirectoryListBox1");
   DirectoryListBox1->setModel(folders_);

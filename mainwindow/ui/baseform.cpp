@@ -257,6 +257,8 @@ void TBaseForm::ShowChartChange() {
   // the swap of the receptions' planets is offered while there is one
   if (last.ReceptionSwapMenu == SwapMenuState::kEnable) SetCommandEnabled("N51", true);
   if (last.ReceptionSwapMenu == SwapMenuState::kDisable) SetCommandEnabled("N51", false);
+  // the swap is undone only while it is on
+  SetCommandEnabled("N145", session.Chart.ReceptionSwap == 1);
   if (last.AspectListFilled) ShowAspectList(last.AspectList);
 }
 
@@ -706,11 +708,18 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 void TBaseForm::FormClose() {
   // Every time, without a question: the print templates, then the chart
   // settings. A file that cannot be written never stops the others; all
-  // failures are reported together and the program ends all the same.
-  std::vector<std::string> failures = SaveBlankModel(ProgramFolder + "/Print", ProgramBlanks());
-  if (const ChartRecord* chart = session_.Chart())
-    for (const std::string& f : WriteChartSettings(ProgramFolder, *chart, session_.Session.Outside))
-      failures.push_back(f);
+  // failures are reported together and the program ends all the same. Each
+  // file replaces its old copy whole; the two folders are flushed once, at
+  // the end, not after every file.
+  std::vector<std::string> failures;
+  {
+    FolderFlushBatch flushFolders;
+    failures = SaveBlankModel(ProgramFolder + "/Print", ProgramBlanks());
+    if (const ChartRecord* chart = session_.Chart())
+      for (const std::string& f :
+           WriteChartSettings(ProgramFolder, *chart, session_.Session.Outside))
+        failures.push_back(f);
+  }
   if (!failures.empty()) {
     std::string text;
     for (const std::string& f : failures) text += (text.empty() ? "" : "\n") + f;
@@ -900,6 +909,7 @@ void TBaseForm::N21Click() {
   chart->Chart.JulianDayUT = chart->Chart.UndoJulianDayUT;
   chart->Chart.JulianDay0h = chart->Chart.UndoJulianDay0h;
   chart->Chart.UniversalTime = chart->Chart.UndoUniversalTime;
+  ShowChartPlain(chart->Chart);
   SetCommandEnabled("N21", false);
   ApplyChartTime();
 }

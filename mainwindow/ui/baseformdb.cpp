@@ -85,6 +85,9 @@ std::string ImportFailureMessage(const UiStringTable& text, ForeignFormat format
     case ImportFault::NoChart:
       what = text.Entry(kUiEntryNoChartFound);
       break;
+    case ImportFault::SkippedDate:
+      what = FillEntry(text.Entry(kUiEntryImportSkippedDate), {failure.Text});
+      break;
     case ImportFault::CannotRead:
     case ImportFault::None:
       what = failure.Text;

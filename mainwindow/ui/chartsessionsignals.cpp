@@ -13,6 +13,9 @@ void TChartSessionSignals::Recompute() {
 }
 
 void TChartSessionSignals::ReplaceChart() {
+  // a chart brought anew is shown plain: a swap belongs to the chart it was
+  // made on
+  ShowChartPlain(Session.Chart);
   emit chartReplaced();
   Recompute();
 }

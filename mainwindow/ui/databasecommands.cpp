@@ -34,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/qt/dialogs.h"
 #include "platform/qt/messages.h"
+#include "platform/qt/qttranslation.h"
 #include "platform/text/cp1251.h"
 
 namespace fs = std::filesystem;
@@ -334,7 +335,7 @@ void TBaseForm::N9Click() {
   if (!AskSaveDatabase()) return;
   QFileDialog dialog(this, Text(kEntryOpenCaption));
   dialog.setObjectName("OpenDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ShowFileColumnsInLocale(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   QStringList filters;
@@ -402,7 +403,7 @@ bool TBaseForm::SaveDatabaseAs() {
   if (Database.Nodes.empty()) return false;
   QFileDialog dialog(this, QString::fromUtf8(kSaveTitle));
   dialog.setObjectName("SaveDialog1");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  ShowFileColumnsInLocale(dialog);
   // the question below asks about the pair, not only about the file typed
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -519,15 +520,65 @@ void TBaseForm::N70Click() {
 
 // ---- load ------------------------------------------------------------------------
 
+namespace {
+
+// The message refusing the chart of a node whose stored values name no
+// moment or place: the chart, the file and the value at fault.
+std::string StoredChartRefusal(const UiStringTable& text, const ChartDatabase& database,
+                               std::size_t node, const DbRangeFault& range) {
+  // the names of the record's numbers, D M Y h m s, the zone, latitude and
+  // longitude (the import's names of the same fields)
+  static constexpr int kNumberNames[kDbHouseCode] = {
+      kUiEntryImportFieldDay,
+      kUiEntryImportFieldMonth,
+      kUiEntryImportFieldYear,
+      kUiEntryImportFieldHour,
+      kUiEntryImportFieldMinute,
+      kUiEntryImportFieldSecond,
+      kUiEntryImportFieldZoneHours,
+      kUiEntryImportFieldZoneMinutes,
+      kUiEntryImportFieldZoneSeconds,
+      kUiEntryImportFieldLatitudeDegrees,
+      kUiEntryImportFieldLatitudeMinutes,
+      kUiEntryImportFieldLatitudeSeconds,
+      kUiEntryImportFieldLongitudeDegrees,
+      kUiEntryImportFieldLongitudeMinutes,
+      kUiEntryImportFieldLongitudeSeconds,
+  };
+  const int* n = nullptr;
+  DbRecordFields fields;
+  std::string ignored;
+  if (ReadDbRecordLine(database.Lines[node], fields, ignored)) n = fields.Number;
+  std::string what;
+  if (range.SkippedDate && n)
+    what = FillEntry(text.Entry(kUiEntryImportSkippedDate),
+                     {std::to_string(n[kDbDate]) + "." + std::to_string(n[kDbDate + 1]) + "." +
+                      std::to_string(n[kDbDate + 2])});
+  else if (range.Number >= 0 && range.Number < kDbHouseCode)
+    what = FillEntry(text.Entry(kUiEntryImportOutOfRange),
+                     {text.Entry(kNumberNames[range.Number]), std::to_string(range.Value),
+                      std::to_string(range.Low), std::to_string(range.High)});
+  // the file the database was read from, or the database's own name while
+  // it has none
+  const std::string file =
+      database.SourceFile.empty() ? database.Nodes[0].Text : Utf8ToCp1251(database.SourceFile);
+  return FillEntry(text.Entry(kUiEntryStoredChartRefused), {database.Nodes[node].Text, file, what});
+}
+
+}  // namespace
+
 void TBaseForm::N68Click() {
   TPictureRadixChart* chart = chartWindow_;
   const std::size_t node = SelectedNode();
   if (!chart || node >= Database.Nodes.size() || Database.Nodes[node].State != kDbChart) return;
   DbChart record;
   std::string why;
-  if (!ParseDbRecord(Database.Lines[node], record, why)) {
-    ShowErrorMessage(
-        FillEntry(UiText.Entry(kUiEntryRecordUnreadable), {Database.Nodes[node].Text, why}), this);
+  DbRangeFault range;
+  if (!ParseDbRecord(Database.Lines[node], record, why, &range)) {
+    ShowErrorMessage(range.Number >= 0 ? StoredChartRefusal(UiText, Database, node, range)
+                                       : FillEntry(UiText.Entry(kUiEntryRecordUnreadable),
+                                                   {Database.Nodes[node].Text, why}),
+                     this);
     return;
   }
   ChartRecord& c = chart->Chart;

@@ -20,6 +20,7 @@
 #include "mainwindow/dbsearch.h"
 #include "mainwindow/ui/windowroles.h"
 #include "platform/qt/dialogs.h"
+#include "platform/qt/foldertree.h"
 #include "platform/qt/messages.h"
 #include "platform/qt/paths.h"
 #include "platform/text/cp1251.h"
@@ -202,9 +203,7 @@ TFindDBFile::TFindDBFile(QWidget* parent, const ProgramText& text, TTreeBDTable&
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
     if (volume.isValid() && volume.isReady()) DriveComboBox1->addItem(volume.rootPath());
   if (DriveComboBox1->findText(QDir::homePath()) < 0) DriveComboBox1->addItem(QDir::homePath());
-  folders_ = new QFileSystemModel(this);
-  folders_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  folders_->setRootPath(QDir::rootPath());
+  folders_ = NewFolderTreeModel(this);
   DirectoryListBox1 = new QTreeView(this);
   DirectoryListBox1->setObjectName("DirectoryListBox1");
   DirectoryListBox1->setModel(folders_);

@@ -202,7 +202,22 @@ void SyncFolder(const std::string& folder) {
   }
 }
 
+// The batch collecting this thread's folders to flush, nullptr none.
+thread_local FolderFlushBatch* gFolderFlushBatch = nullptr;
+
 }  // namespace
+
+FolderFlushBatch::FolderFlushBatch() {
+  if (gFolderFlushBatch != nullptr) return;
+  gFolderFlushBatch = this;
+  outer_ = true;
+}
+
+FolderFlushBatch::~FolderFlushBatch() {
+  if (!outer_) return;
+  gFolderFlushBatch = nullptr;
+  for (const std::string& folder : folders_) SyncFolder(folder);
+}
 
 bool ReadFileBytes(const std::string& path, std::string& content, std::string* error) {
   content.clear();
@@ -343,7 +358,13 @@ bool CommitPendingFile(PendingFile& pending, std::string* error, OnCommitFailure
     return false;
   }
   pending.Temporary.clear();
-  SyncFolder(pending.Folder);
+  if (FolderFlushBatch* batch = gFolderFlushBatch) {
+    std::vector<std::string>& folders = batch->folders_;
+    if (std::find(folders.begin(), folders.end(), pending.Folder) == folders.end())
+      folders.push_back(pending.Folder);
+  } else {
+    SyncFolder(pending.Folder);
+  }
   return true;
 }
 

@@ -82,6 +82,27 @@ bool CommitPendingFile(PendingFile& pending, std::string* error = nullptr,
 // Removes a temporary file that is not to be committed.
 void DiscardPendingFile(PendingFile& pending);
 
+// While one lives in a thread, the commits of that thread leave the flush of
+// their folders to it, and it flushes each folder it was left once when it
+// ends: files written together and independent of each other (the settings
+// and templates saved when the program ends) then cost one folder flush per
+// folder instead of one per file. Every file is still flushed before it
+// replaces its old copy, so each is either the old or the new one whole.
+// Not for files whose renames must reach the disk in order (a database
+// pair). Batches do not nest: an inner one leaves its folders to the outer.
+class FolderFlushBatch {
+ public:
+  FolderFlushBatch();
+  ~FolderFlushBatch();
+  FolderFlushBatch(const FolderFlushBatch&) = delete;
+  FolderFlushBatch& operator=(const FolderFlushBatch&) = delete;
+
+ private:
+  std::vector<std::string> folders_;  // folders committed into, each once
+  bool outer_ = false;                // this batch collects; an inner one does not
+  friend bool CommitPendingFile(PendingFile&, std::string*, OnCommitFailure);
+};
+
 // The temporary files of WriteLinesPending for path that are still there: left
 // by a program stopped between writing and committing them, or written by a
 // save running at this moment. Full paths, sorted.

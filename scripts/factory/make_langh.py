@@ -22,9 +22,9 @@ import os
 import sys
 import tempfile
 
-# Highest entry the program reads is 622, so the file has entries 0..622
+# Highest entry the program reads is 626, so the file has entries 0..626
 # (mainwindow/uistrings.h: kUiEntryCount).
-ENTRY_COUNT = 623
+ENTRY_COUNT = 627
 ENCODING = "cp1251"
 LINE_END = b"\r\n"
 

@@ -394,17 +394,24 @@ TEST_F(ReferenceChart, AspectListOnlyWhileShown) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(ReferenceChart, ReceptionVariantMovesBodiesAndKeepsTheTimingFields) {
+TEST_F(ReferenceChart, ReceptionVariantMovesBodiesAndKeepsTheMomentsHourAndLunarDay) {
   Cast(1);
-  chart->PlanetaryHour = 7;
-  chart->LunarDay = 13;
+  const RecalcResult plain = RecalcChart(*chart, 1);
+  ASSERT_TRUE(plain.PlanetHoursComputed && plain.LunarDaysComputed);
+  const int hour = chart->PlanetaryHour, lunarDay = chart->LunarDay;
+  chart->PlanetaryHour = 0;
+  chart->LunarDay = 0;
+  chart->ReceptionShift[0] = 3;   // the Sun moved too: the hours are still the moment's
   chart->ReceptionShift[5] = 2;   // Jupiter two signs on
   chart->ReceptionShift[9] = -7;  // Pluto seven signs back, across 0 Aries
   const RecalcResult result = RecalcChartReception(*chart);
-  EXPECT_FALSE(result.PlanetHoursComputed);
-  EXPECT_FALSE(result.LunarDaysComputed);
-  EXPECT_EQ(chart->PlanetaryHour, 7);
-  EXPECT_EQ(chart->LunarDay, 13);
+  ASSERT_TRUE(result.PlanetHoursComputed && result.LunarDaysComputed);
+  EXPECT_EQ(chart->PlanetaryHour, hour);
+  EXPECT_EQ(chart->LunarDay, lunarDay);
+  EXPECT_EQ(result.PlanetHours.DayRuler, plain.PlanetHours.DayRuler);
+  for (int h = 0; h < 24; ++h)
+    EXPECT_EQ(result.PlanetHours.HourStart[h], plain.PlanetHours.HourStart[h]) << h;
+  EXPECT_ANGLE_NEAR(chart->EclipticLongitude[0], RefLon(0) + 90, kPositionTolDeg);
   EXPECT_ANGLE_NEAR(chart->EclipticLongitude[5], RefLon(5) + 60, kPositionTolDeg);
   EXPECT_ANGLE_NEAR(chart->ObjectLongitude[5], RefLon(5) + 60, kPositionTolDeg);
   EXPECT_ANGLE_NEAR(chart->EclipticLongitude[9], RefLon(9) - 210, kPositionTolDeg);

@@ -228,11 +228,17 @@ TEST(DataInput, ADayBeyondItsMonthIsRefusedWithTheMonthsLength) {
         DataInputResult r;
         InputRefusal refusal;
         if (day >= 1 && day <= length) {
-          ASSERT_TRUE(ParseDataInput(f, r, refusal)) << what;
-          if (!testsupport::CalendarCount::InCalendarGap({year, month, day})) {
-            EXPECT_NEAR(r.JulianDay0h, OnChartScale(count.Midnight({year, month, day})), 1e-6)
-                << what;
+          // the days the Gregorian reform left out name no moment
+          if (testsupport::CalendarCount::InCalendarGap({year, month, day})) {
+            EXPECT_FALSE(ParseDataInput(f, r, refusal)) << what;
+            EXPECT_EQ(refusal.Fault, InputFault::SkippedDate) << what;
+            EXPECT_EQ(refusal.Field, InputField::Day) << what;
+            EXPECT_EQ(refusal.Text, what) << what;
+            continue;
           }
+          ASSERT_TRUE(ParseDataInput(f, r, refusal)) << what;
+          EXPECT_NEAR(r.JulianDay0h, OnChartScale(count.Midnight({year, month, day})), 1e-6)
+              << what;
           continue;
         }
         EXPECT_FALSE(ParseDataInput(f, r, refusal)) << what;
@@ -243,24 +249,30 @@ TEST(DataInput, ADayBeyondItsMonthIsRefusedWithTheMonthsLength) {
       }
 }
 
-// A place past the pole or the date line is refused with the field as
-// typed, and nothing is taken: folded, 95 degrees would be the equator while
-// the place still reads Moscow. Minutes and seconds past 60 still fold.
-TEST(DataInput, CoordinatesBeyondThePoleOrTheDateLineAreRefused) {
+// A place past the pole or the date line, or minutes or seconds past 59, is
+// refused with the field as typed, and nothing is taken: folded, 95 degrees
+// would be the equator and 55:75 another latitude while the place still
+// reads Moscow.
+TEST(DataInput, CoordinatesBeyondThePoleOrTheDateLineOrTheirSixtiethsAreRefused) {
   const DataInputFields good = At("10", "06", "2000", Hms("12", "00", "00"));
   const struct {
     const char* latitude;
     const char* longitude;
     InputField field;  // refused, or Day for taken
+    InputFault fault;
   } cases[] = {
-      {"95:00:00", "037:37:00", InputField::Latitude},
-      {"90:00:01", "037:37:00", InputField::Latitude},
-      {"89:60:60", "037:37:00", InputField::Latitude},  // 90 degrees 1 minute
-      {"55:45:00", "190:00:00", InputField::Longitude},
-      {"55:45:00", "180:00:01", InputField::Longitude},
-      {"55:45:00", "179:60:01", InputField::Longitude},  // 180 degrees 1 second
-      {"90:00:00", "180:00:00", InputField::Day},
-      {"89:59:60", "179:59:60", InputField::Day},  // exactly the pole and the date line
+      {"95:00:00", "037:37:00", InputField::Latitude, InputFault::CoordinateOutOfRange},
+      {"90:00:01", "037:37:00", InputField::Latitude, InputFault::CoordinateOutOfRange},
+      {"55:75:00", "037:37:00", InputField::Latitude, InputFault::ArcPartOutOfRange},
+      {"55:45:60", "037:37:00", InputField::Latitude, InputFault::ArcPartOutOfRange},
+      {"89:60:60", "037:37:00", InputField::Latitude, InputFault::ArcPartOutOfRange},
+      {"55:45:00", "190:00:00", InputField::Longitude, InputFault::CoordinateOutOfRange},
+      {"55:45:00", "180:00:01", InputField::Longitude, InputFault::CoordinateOutOfRange},
+      {"55:45:00", "037:60:00", InputField::Longitude, InputFault::ArcPartOutOfRange},
+      {"55:45:00", "037:37:99", InputField::Longitude, InputFault::ArcPartOutOfRange},
+      {"55:45:00", "179:60:01", InputField::Longitude, InputFault::ArcPartOutOfRange},
+      {"90:00:00", "180:00:00", InputField::Day, InputFault::None},
+      {"89:59:59", "179:59:59", InputField::Day, InputFault::None},
   };
   for (const auto& c : cases)
     for (bool southWest : {false, true}) {
@@ -275,24 +287,28 @@ TEST(DataInput, CoordinatesBeyondThePoleOrTheDateLineAreRefused) {
           std::string(c.latitude) + " " + c.longitude + (southWest ? " SW" : " NE");
       if (c.field == InputField::Day) {
         ASSERT_TRUE(ParseDataInput(f, r, refusal)) << what;
-        EXPECT_NEAR(r.GeoLatitude, southWest ? -90.0 : 90.0, kDegreesTol) << what;
-        // 180 degrees West is 180 East
-        EXPECT_NEAR(r.GeoLongitude, 180.0, kDegreesTol) << what;
+        const double lat = f.LatitudeText[0] == '9' ? 90.0 : 89.0 + 59 / 60.0 + 59 / 3600.0;
+        EXPECT_NEAR(r.GeoLatitude, southWest ? -lat : lat, kDegreesTol) << what;
         continue;
       }
       EXPECT_FALSE(ParseDataInput(f, r, refusal)) << what;
       EXPECT_EQ(r.Day, 77) << what;
-      EXPECT_EQ(refusal.Fault, InputFault::CoordinateOutOfRange) << what;
+      EXPECT_EQ(refusal.Fault, c.fault) << what;
       EXPECT_EQ(refusal.Field, c.field) << what;
       EXPECT_EQ(refusal.Text, c.field == InputField::Latitude ? c.latitude : c.longitude) << what;
     }
-
-  DataInputFields f = good;
-  f.LatitudeText = "50:75:61";
-  f.LongitudeText = "020:61:75";
-  const DataInputResult r = Parsed(f);
-  EXPECT_NEAR(r.GeoLatitude, 50.0 + 15.0 / 60.0 + 1.0 / 3600.0, kDegreesTol);
-  EXPECT_NEAR(r.GeoLongitude, 20.0 + 1.0 / 60.0 + 15.0 / 3600.0, kDegreesTol);
+  // every minute and second 0..59 of a latitude is taken as typed
+  for (int part = 0; part <= 99; ++part) {
+    DataInputFields f = good;
+    f.LatitudeText = "10:" + TwoDigitText(part) + ":" + TwoDigitText(59 - part % 60);
+    DataInputResult r;
+    InputRefusal refusal;
+    ASSERT_EQ(ParseDataInput(f, r, refusal), part <= 59) << f.LatitudeText;
+    if (part <= 59) {
+      EXPECT_NEAR(r.GeoLatitude, 10.0 + part / 60.0 + (59 - part % 60) / 3600.0, kDegreesTol)
+          << f.LatitudeText;
+    }
+  }
 }
 
 TEST(DataInput, GeocentricLatitudeTakesTheFlattening) {
@@ -445,6 +461,11 @@ TEST(DataInputFill, AcceptedFieldsShowAndReadBackAsTheSameChart) {
     }
     return text;
   };
+  // minutes or seconds 0..59, a position sometimes left blank
+  auto sixtieth = [&random, &digits] {
+    const int tens = static_cast<int>(random() % 7);  // one in seven left blank
+    return std::string(1, tens == 6 ? ' ' : static_cast<char>('0' + tens)) + digits(1);
+  };
   auto number = [&random](int low, int high) {
     return std::to_string(low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)));
   };
@@ -461,12 +482,12 @@ TEST(DataInputFill, AcceptedFieldsShowAndReadBackAsTheSameChart) {
     f.YearText = f.BeforeCommonEra ? number(1, 4000) : number(1, 3000);
     f.TimeText =
         Hms(two(number(0, 23)).c_str(), two(number(0, 59)).c_str(), two(number(0, 59)).c_str());
-    // degrees up to the pole and the date line (beyond them the place is
-    // refused), minutes and seconds up to 99
-    f.LatitudeText = two(number(0, 89)) + ":" + digits(2) + ":" + digits(2);
-    if (trial % 50 == 0) f.LatitudeText = "89:59:60";
-    f.LongitudeText = three(number(0, 179)) + ":" + digits(2) + ":" + digits(2);
-    if (trial % 50 == 1) f.LongitudeText = "179:59:60";
+    // degrees up to the pole and the date line, minutes and seconds up to
+    // 59 (beyond them the place is refused)
+    f.LatitudeText = two(number(0, 89)) + ":" + sixtieth() + ":" + sixtieth();
+    if (trial % 50 == 0) f.LatitudeText = "90:00:00";
+    f.LongitudeText = three(number(0, 179)) + ":" + sixtieth() + ":" + sixtieth();
+    if (trial % 50 == 1) f.LongitudeText = "180:00:00";
     f.ZoneText =
         Hms(two(number(0, 13)).c_str(), two(number(0, 59)).c_str(), two(number(0, 59)).c_str());
     f.South = random() % 2 == 0;
@@ -569,7 +590,7 @@ TEST(DataInputFill, EveryYearAndTheChangeOfCalendarsShowAsTyped) {
     f.ZoneWest = c.zoneWest && c.zoneHours + c.zoneMinutes > 0;
     return f;
   };
-  // the dates of the gap are typed as Gregorian ones and read as such
+  // the dates of the gap, which the Gregorian reform left out, are refused
   std::vector<testsupport::LocalMomentCase> cases = testsupport::LocalMomentSweep(11);
   for (int day = 5; day <= 14; ++day)
     for (bool west : {false, true})
@@ -582,6 +603,11 @@ TEST(DataInputFill, EveryYearAndTheChangeOfCalendarsShowAsTyped) {
                              (typed.ZoneWest ? " West " : " East ") + Cp1251ToUtf8(typed.ZoneText);
     DataInputResult r;
     InputRefusal refusal;
+    if (testsupport::CalendarCount::InCalendarGap(c.date)) {
+      EXPECT_FALSE(ParseDataInput(typed, r, refusal)) << what;
+      EXPECT_EQ(refusal.Fault, InputFault::SkippedDate) << what;
+      continue;
+    }
     ASSERT_TRUE(ParseDataInput(typed, r, refusal)) << what;
     const double expected = testsupport::ChartJulianDayOf(count, c);
     // 0h of the universal date: the typed date's midnight and the whole days carried
@@ -591,7 +617,6 @@ TEST(DataInputFill, EveryYearAndTheChangeOfCalendarsShowAsTyped) {
     const DataInputFields shown = FieldsOfChartMoment(r.JulianDayUT, r.UniversalTime, r.TimeZone,
                                                       r.GeoLatitude, r.GeoLongitude, Marks());
     const bool showsAsTyped =
-        testsupport::CalendarCount::InCalendarGap(c.date) ||
         (shown.DayText == typed.DayText && shown.MonthText == typed.MonthText &&
          shown.YearText == typed.YearText && shown.BeforeCommonEra == typed.BeforeCommonEra &&
          shown.TimeText == typed.TimeText && shown.ZoneText == typed.ZoneText &&

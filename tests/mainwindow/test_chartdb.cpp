@@ -244,6 +244,79 @@ TEST(DbRecordLine, RefusesMalformedLinesAndLeavesTheChartAlone) {
   EXPECT_EQ(chart.ChartName, "kept");
 }
 
+// A stored number beyond the data-input dialog's limits is refused with the
+// number, its value and its limits, and the chart is left alone: each limit
+// is taken, one past it refused, whichever side the sign puts it on.
+TEST(DbRecordLine, ValuesBeyondTheDialogsLimitsAreRefusedByNumber) {
+  // 5 March 2001 14:07 at Moscow, zone 3 h East
+  const int good[kDbHouseCode] = {5, 3, 2001, 14, 7, 0, 3, 0, 0, 55, 45, 0, 37, 37, 0};
+  const auto lineOf = [](const int(&n)[kDbHouseCode]) {
+    std::string line = "a=";
+    for (int v : n) line += std::to_string(v) + "/";
+    return line + "10100/1///3";
+  };
+  struct Limit {
+    int Number, Low, High;
+  };
+  // an angle's parts take the sign when the parts before them are 0
+  const Limit limits[] = {
+      {kDbDate + 1, 1, 12},        {kDbDate, 1, 31},           {kDbTime, 0, 23},
+      {kDbTime + 1, 0, 59},        {kDbTime + 2, 0, 59},       {kDbZone, -14, 14},
+      {kDbZone + 1, -59, 59},      {kDbZone + 2, -59, 59},     {kDbLatitude, -90, 90},
+      {kDbLatitude + 1, -59, 59},  {kDbLatitude + 2, -59, 59}, {kDbLongitude, -180, 180},
+      {kDbLongitude + 1, -59, 59}, {kDbLongitude + 2, -59, 59}};
+  for (const Limit& l : limits)
+    for (int value : {l.Low - 1, l.Low, l.High, l.High + 1, l.High + 40}) {
+      int n[kDbHouseCode];
+      std::copy(std::begin(good), std::end(good), n);
+      n[l.Number] = value;
+      for (int angle : {kDbZone, kDbLatitude, kDbLongitude})
+        if (l.Number >= angle && l.Number < angle + 3)
+          for (int part = angle; part < angle + 3; ++part)
+            if (part != l.Number) n[part] = 0;
+      const std::string line = lineOf(n);
+      DbChart chart;
+      chart.ChartName = "kept";
+      std::string what;
+      DbRangeFault range;
+      const bool inside = value >= l.Low && value <= l.High;
+      EXPECT_EQ(ParseDbRecord(line, chart, what, &range), inside) << line << " " << what;
+      if (inside) continue;
+      EXPECT_EQ(range.Number, l.Number) << line;
+      EXPECT_EQ(range.Value, value) << line;
+      EXPECT_EQ(range.High, l.High) << line;
+      EXPECT_FALSE(range.SkippedDate) << line;
+      EXPECT_EQ(chart.ChartName, "kept") << line;
+    }
+  // 14 hours and a minute; 90 degrees and a second
+  DbChart chart;
+  std::string what;
+  DbRangeFault range;
+  EXPECT_FALSE(
+      ParseDbRecord("a=5/3/2001/14/7/0/14/1/0/55/45/0/37/37/0/10100/1///3", chart, what, &range));
+  EXPECT_EQ(range.Number, kDbZone + 1);
+  EXPECT_EQ(range.High, 0);
+  EXPECT_FALSE(
+      ParseDbRecord("a=5/3/2001/14/7/0/3/0/0/-90/0/1/37/37/0/10100/1///3", chart, what, &range));
+  EXPECT_EQ(range.Number, kDbLatitude + 2);
+  // the most negative integer has a size too
+  EXPECT_FALSE(ParseDbRecord("a=5/3/2001/14/7/0/-2147483648/0/0/55/45/0/37/37/0/10100/1///3", chart,
+                             what, &range));
+  EXPECT_EQ(range.Number, kDbZone);
+  // the days the Gregorian reform left out, and the two either side of them
+  for (int day = 1; day <= 31; ++day) {
+    const std::string line =
+        "a=" + std::to_string(day) + "/10/1582/12/0/0/0/0/0/0/0/0/0/0/0/10100/1///3";
+    range = DbRangeFault();
+    const bool skipped = day >= 5 && day <= 14;
+    EXPECT_EQ(ParseDbRecord(line, chart, what, &range), !skipped) << line;
+    EXPECT_EQ(range.SkippedDate, skipped) << line;
+    if (!skipped) {
+      EXPECT_EQ(chart.JulianDay0h, JulianDay(day, 10, 1582, 0.0f)) << line;
+    }
+  }
+}
+
 // Texts that would break a line or shift a field are written as close to
 // the typed text as the layout allows, and never damage the next record.
 TEST(DbRecordLine, AwkwardTextsStayInTheirFields) {

@@ -706,6 +706,25 @@ TEST(ForeignFormats, ValuesOutOfRangeAreRefusedInEveryFormat) {
   }
 }
 
+// 5..14 October 1582 were never days: a chart stored on one is refused by
+// its date, the days either side are read.
+TEST(ForeignFormats, ADateTheGregorianReformLeftOutIsRefused) {
+  for (int day = 3; day <= 16; ++day) {
+    const std::string text = "A " + std::to_string(day) + ".10.1582.14:0700 55.0000 37.0000";
+    SCOPED_TRACE(text);
+    const Read r = Charts(ForeignFormat::Almagest, text);
+    if (day < 5 || day > 14) {
+      EXPECT_TRUE(r.Ok);
+      continue;
+    }
+    ASSERT_FALSE(r.Ok);
+    EXPECT_EQ(r.Failure.Fault, ImportFault::SkippedDate);
+    EXPECT_EQ(r.Failure.Field, ImportField::Day);
+    EXPECT_EQ(r.Failure.Line, 1);
+    EXPECT_EQ(r.Failure.Text, std::to_string(day) + ".10.1582");
+  }
+}
+
 // ---- the frame over files -------------------------------------------------------------
 
 class ImportFolderTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,6 +191,41 @@ TEST_F(TextFileTest, AFailedCommitRemovesOrKeepsTheWrittenFile) {
 // A lock is held by one taker at a time, waited for, and leaves no file;
 // its file and the temporary files of a long name stay within a file name's
 // 255 bytes and keep the target's extension.
+// Files saved together in a batch: each is flushed before it replaces its
+// old copy, and each folder once when the batch ends (also through a batch
+// inside it), where a lone save flushes its folder after every file.
+TEST_F(TextFileTest, ABatchFlushesEachFolderOnceAfterItsFilesAndLoneSavesAfterEachFile) {
+  static int fsyncs = 0;
+  SetFileStepHook([](const char* step) { fsyncs += std::strcmp(step, "fsync") == 0 ? 1 : 0; });
+  ASSERT_TRUE(fs::create_directory(folder_ / "a"));
+  ASSERT_TRUE(fs::create_directory(folder_ / "b"));
+  const auto save = [&](int round) {
+    for (int i = 0; i < 4; ++i)
+      ASSERT_TRUE(WriteLinesAtomic(PathOf("a/" + std::to_string(i)), {std::to_string(round)}));
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(WriteLinesAtomic(PathOf("b/" + std::to_string(i)), {std::to_string(round)}));
+  };
+  save(1);
+  EXPECT_EQ(fsyncs, 7 + 7);  // each file, then its folder
+  fsyncs = 0;
+  {
+    FolderFlushBatch batch;
+    {
+      FolderFlushBatch inner;
+      save(2);
+    }
+    EXPECT_EQ(fsyncs, 7);  // the files only, the folders wait for the outer batch
+  }
+  EXPECT_EQ(fsyncs, 7 + 2);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadRaw("a/" + std::to_string(i)), "2\r\n") << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadRaw("b/" + std::to_string(i)), "2\r\n") << i;
+  // after the batch, lone saves flush as before
+  fsyncs = 0;
+  ASSERT_TRUE(WriteLinesAtomic(PathOf("a/0"), {"3"}));
+  EXPECT_EQ(fsyncs, 2);
+  SetFileStepHook(nullptr);
+}
+
 TEST_F(TextFileTest, LocksExcludeEachOtherAndLongNamesKeepTheirExtension) {
   const std::string target = PathOf("base.zrn");
   FileLock first, second;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -19,6 +20,7 @@
 
 #include "chart/pipeline.h"
 #include "chart/ui/picturechart.h"
+#include "input/datainput.h"
 #include "input/ui/inputdates.h"
 #include "mainwindow/ui/baseform.h"
 #include "mainwindow/ui/program.h"
@@ -154,8 +156,33 @@ TEST_F(Commands, EveryAspectLineDoubleClickedGivesBackItsPairAndKind) {
   EXPECT_FALSE(PickAspectLine(c, std::string{c.ObjectGlyph[0]}, pick));
 }
 
+// Moscow, 55 45 N 37 37 E, three hours East.
+DataInputFields MoscowFields(const char* day, const char* month, const char* year,
+                             const char* time) {
+  DataInputFields f;
+  f.DayText = day;
+  f.MonthText = month;
+  f.YearText = year;
+  f.TimeText = time;
+  f.LatitudeText = "55:45:00";
+  f.LongitudeText = "037:37:00";
+  f.ZoneText = "03h00m00s";
+  return f;
+}
+
+// Types a chart into the data-input dialog and takes it as its OK does.
+void TypeChart(TInputDates* input, const DataInputFields& fields) {
+  ASSERT_NE(input, nullptr);
+  InputRefusal refusal;
+  ASSERT_TRUE(ParseDataInput(fields, input->Entered, refusal));
+  input->EnteredName = "typed";
+  input->ApplyToChart();
+}
+
 TEST_F(Commands, TheReceptionSwapSurvivesEveryCommandThatRecomputes) {
   Start();
+  TypeChart(windows_->InputDates, MoscowFields("10", "12", "2026", "12h00m00s"));
+  ASSERT_TRUE(form_->Item("N51")->isEnabled()) << "no mutual reception to swap";
   form_->N51Click();
   const auto swapped = [&] {
     // the chart as the swap computes it, cast afresh from the same record
@@ -163,13 +190,12 @@ TEST_F(Commands, TheReceptionSwapSurvivesEveryCommandThatRecomputes) {
     RecalcChartReception(*fresh);
     for (int b = 0; b < 10; ++b)
       if (fresh->EclipticLongitude[b] != chart_->Chart.EclipticLongitude[b]) return false;
-    return chart_->Chart.ReceptionSwap == 1 && form_->Item("N145")->isEnabled();
+    return chart_->Chart.ReceptionSwap == 1 && form_->Item("N145")->isEnabled() &&
+           !form_->Item("N51")->isEnabled();
   };
   ASSERT_TRUE(swapped());
   chart_->MoveChartTo(chart_->Chart.JulianDayUT + 2);
   EXPECT_TRUE(swapped()) << "time change";
-  form_->Item("N21")->trigger();
-  EXPECT_TRUE(swapped()) << "undo";
   form_->Item("N88")->trigger();
   EXPECT_TRUE(swapped()) << "house system";
   form_->Item("N78")->trigger();
@@ -179,6 +205,77 @@ TEST_F(Commands, TheReceptionSwapSurvivesEveryCommandThatRecomputes) {
   form_->Item("N145")->trigger();
   EXPECT_EQ(chart_->Chart.ReceptionSwap, 0);
   EXPECT_FALSE(form_->Item("N145")->isEnabled());
+}
+
+// A swap belongs to the chart it was made on: every way a chart arrives (the
+// data input, a record loaded from a database or an import, the undo of a
+// move in time, the moment of start) casts it plain, with the positions of
+// the chart cast afresh and the swap commands offered accordingly. While the
+// swap is on, the status bar keeps the moment's hour, lunar day and day ruler.
+TEST_F(Commands, EveryChartThatArrivesEndsTheReceptionSwap) {
+  Start();
+  const auto swapOn = [&] {
+    TypeChart(windows_->InputDates, MoscowFields("10", "12", "2026", "12h00m00s"));
+    const std::string hour = Panel(2), day = Panel(3), ruler = Panel(4);
+    ASSERT_TRUE(form_->Item("N51")->isEnabled());
+    form_->Item("N51")->trigger();
+    ASSERT_EQ(chart_->Chart.ReceptionSwap, 1);
+    // the swap moves planets, not the moment: the same hour, day and ruler
+    EXPECT_EQ(Panel(2), hour);
+    EXPECT_EQ(Panel(3), day);
+    EXPECT_EQ(Panel(4), ruler);
+    EXPECT_EQ(Panel(3).find(Utf8ToCp1251("—")), std::string::npos) << Panel(3);
+  };
+  const auto expectPlain = [&](const char* path) {
+    const ChartRecord& c = chart_->Chart;
+    EXPECT_EQ(c.ReceptionSwap, 0) << path;
+    EXPECT_FALSE(form_->Item("N145")->isEnabled()) << path;
+    auto fresh = std::make_unique<ChartRecord>(c);
+    const RecalcResult plain = RecalcChart(*fresh, 1);
+    for (int b = 0; b < 12; ++b)
+      EXPECT_EQ(c.EclipticLongitude[b], fresh->EclipticLongitude[b]) << path << " body " << b;
+    EXPECT_EQ(form_->Item("N51")->isEnabled(), plain.ReceptionSwapMenu == SwapMenuState::kEnable)
+        << path;
+  };
+
+  swapOn();
+  TypeChart(windows_->InputDates, MoscowFields("15", "06", "2000", "12h00m00s"));
+  expectPlain("data input");
+  // an ephemeris: the Sun at 24 33 Gemini, Jupiter at 26 46 Taurus
+  constexpr double kEphemerisTolDeg = 0.05;  // the almanac's arc minute and then some
+  EXPECT_NEAR(chart_->Chart.EclipticLongitude[0], 60 + 24 + 33 / 60.0, kEphemerisTolDeg);
+  EXPECT_NEAR(chart_->Chart.EclipticLongitude[5], 30 + 26 + 46 / 60.0, kEphemerisTolDeg);
+
+  swapOn();
+  chart_->MoveChartTo(chart_->Chart.JulianDayUT + 1);
+  form_->Item("N21")->trigger();
+  expectPlain("undo");
+
+  swapOn();
+  const std::string line =
+      "Anna                   Mar 05  200102:07:00 PM    -03:00037E37'00 55N45'00 Moscow\r\n";
+  const fs::path file = folder_ / "clients.qck";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << line;
+  }
+  ASSERT_TRUE(form_->ImportForeignDatabase(file.string(), 2));
+  QTreeWidgetItem* chartItem = form_->TreeBD()->topLevelItem(0)->child(0)->child(0);
+  ASSERT_NE(chartItem, nullptr);
+  form_->TreeBD()->setCurrentItem(chartItem);
+  form_->N68Click();
+  ASSERT_EQ(chart_->Chart.ChartName, "Anna");
+  expectPlain("import loaded");
+
+  swapOn();
+  chart_->FormDragDrop(form_->TreeBD());
+  ASSERT_EQ(chart_->Chart.ChartName, "Anna");
+  expectPlain("record dropped on the chart");
+
+  swapOn();
+  chart_->FormShow();
+  expectPlain("start");
+  form_->Database.Modified = false;
 }
 
 TEST_F(Commands, UndefinedPlanetaryHourAndLunarDayShowADash) {

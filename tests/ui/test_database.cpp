@@ -689,6 +689,50 @@ TEST_F(Database, AnOpenThatIsRefusedKeepsTheOpenDatabaseAndTheChart) {
   EXPECT_EQ(form_->Database.Lines, lines);
 }
 
+// A stored chart whose values name no moment or place (a zone of 99 hours
+// would cast it four days off, 10.10.1582 was never a day) is refused by
+// name and file; the current chart stays, nothing cast wrong.
+TEST_F(Database, AStoredChartBeyondTheDialogsLimitsIsRefusedNamingItAndItsFile) {
+  const LineList tree{"\t\tFar zone", "\t\tLeft out", "\t\tMinutes", "\t\tGood"};
+  const LineList records{"Far zone=5/3/2001/14/7/0/99/0/0/55/45/0/37/37/0/21219/1/Moscow//3",
+                         "Left out=10/10/1582/12/0/0/0/0/0/0/0/0/0/0/0/10100/1///3",
+                         "Minutes=5/3/2001/14/7/0/3/0/0/55/75/0/37/37/0/10100/1///3",
+                         "Good=5/3/2001/14/7/0/14/0/0/55/45/0/37/37/0/10100/1///3"};
+  const fs::path file = WritePair("limits", "Limits", tree, records);
+  Run("N9", {PickFile(file, 1)});
+  const ChartRecord before = chart_->Chart;
+  const UiStringTable& text = form_->UiText;
+  const auto field = [&](int entry, const char* value, const char* low, const char* high) {
+    return FillEntry(text.Entry(kUiEntryImportOutOfRange), {text.Entry(entry), value, low, high});
+  };
+  const std::string expected[] = {
+      field(kUiEntryImportFieldZoneHours, "99", "0", "14"),
+      FillEntry(text.Entry(kUiEntryImportSkippedDate), {"10.10.1582"}),
+      field(kUiEntryImportFieldLatitudeMinutes, "75", "0", "59"),
+  };
+  const char* names[] = {"Far zone", "Left out", "Minutes"};
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    messages_.clear();
+    Select(ItemAt(i + 2));
+    form_->N68Click();
+    ASSERT_EQ(messages_.size(), 1u) << names[i];
+    EXPECT_EQ(messages_[0], FillEntry(text.Entry(kUiEntryStoredChartRefused),
+                                      {names[i], Utf8ToCp1251(file.string()), expected[i]}));
+    EXPECT_EQ(chart_->Chart.JulianDayUT, before.JulianDayUT) << names[i];
+    EXPECT_EQ(chart_->Chart.TimeZone, before.TimeZone) << names[i];
+    EXPECT_EQ(chart_->Chart.ChartName, before.ChartName) << names[i];
+  }
+  EXPECT_EQ(Cp1251ToUtf8(text.Entry(kUiEntryStoredChartRefused)).rfind("Карта «%s» из файла %s", 0),
+            0u);
+  // fourteen hours East is the limit itself, and loads
+  messages_.clear();
+  Select(ItemAt(5));
+  form_->N68Click();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(chart_->Chart.ChartName, "Good");
+  EXPECT_NEAR(chart_->Chart.TimeZone, 14.0, 1e-6);
+}
+
 // Another program saved the pair this one opened: a save here asks first,
 // Cancel keeps the other program's pair, Save anyway replaces it. A save cut
 // short between its two renames is finished by the next open, which says so.

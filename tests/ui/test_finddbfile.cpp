@@ -166,6 +166,19 @@ TEST_F(FindDbFile, FailedImportsSayItOnceAndKeepTheOpenDatabase) {
       << messages_[0];
   EXPECT_TRUE(form_->Database.Nodes.empty());
 
+  // a day the Gregorian reform left out, named in the program's language
+  std::string skipped = good;
+  skipped.replace(skipped.find("Mar 05  2001"), 12, "Oct 10  1582");
+  messages_.clear();
+  ASSERT_FALSE(form_->ImportForeignDatabase(Write("gap.qck", good + skipped), 2));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(
+      messages_[0].find("строка 2: дата 10.10.1582 — дней с 5 по 14 октября 1582 года не было"),
+      std::string::npos)
+      << messages_[0];
+  EXPECT_NE(messages_[0].find("gap.qck"), std::string::npos) << messages_[0];
+  EXPECT_TRUE(form_->Database.Nodes.empty());
+
   ASSERT_TRUE(form_->ImportForeignDatabase(Write("clients.qck", good + good), 2));
   ASSERT_EQ(form_->Database.Nodes.size(), 4u);
   EXPECT_EQ(form_->TreeBD()->topLevelItem(0)->text(0).toStdString(), "clients");

@@ -319,6 +319,18 @@ TEST_F(InputDates, APlaceBeyondThePoleOrTheDateLineIsRefused) {
   ASSERT_EQ(messages_.size(), 2u);
   EXPECT_EQ(messages_[1],
             FillEntry(Entry(kUiEntryCoordinateOutOfRange), {Entry(333), "190:00:00", "180"}));
+  // 55:75 is no latitude: folded it would be another one
+  TypePlace("55:75:00", false, "037:37:00", false);
+  EXPECT_FALSE(PressOk());
+  ASSERT_EQ(messages_.size(), 3u);
+  EXPECT_EQ(messages_[2], FillEntry(Entry(kUiEntryArcPartOutOfRange), {Entry(332), "55:75:00"}));
+  EXPECT_EQ(EntryUtf8(kUiEntryArcPartOutOfRange).rfind("Поле «%s»: «%s» — минуты и секунды", 0),
+            0u);
+  TypePlace("55:45:00", false, "037:37:60", false);
+  EXPECT_FALSE(PressOk());
+  ASSERT_EQ(messages_.size(), 4u);
+  EXPECT_EQ(messages_[3], FillEntry(Entry(kUiEntryArcPartOutOfRange), {Entry(333), "037:37:60"}));
+  EXPECT_EQ(Shown(dialog_->MaskEdit6), "037:37:60");
   EXPECT_EQ(Chart().JulianDayUT, before.JulianDayUT);
   EXPECT_EQ(Chart().GeoLatitude, before.GeoLatitude);
   EXPECT_EQ(Chart().GeoLongitude, before.GeoLongitude);
@@ -328,6 +340,29 @@ TEST_F(InputDates, APlaceBeyondThePoleOrTheDateLineIsRefused) {
   ASSERT_TRUE(PressOk());
   EXPECT_NEAR(Chart().GeoLatitude, 55.75, kDegreesTol);
   EXPECT_NEAR(Chart().GeoLongitude, 37.0 + 37.0 / 60.0, kDegreesTol);
+}
+
+// 10 October 1582 was never a day in the Gregorian calendar: refused, not
+// read as another date ten days away; 4 and 15 October are taken.
+TEST_F(InputDates, ADayTheGregorianReformLeftOutIsRefused) {
+  const ChartRecord before = Chart();
+  TypeMoment("10", "10", "1582", "12ч00м00с", "00ч00м00с", false);
+  TypePlace("00:00:00", false, "000:00:00", false);
+  EXPECT_FALSE(PressOk());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], FillEntry(Entry(kUiEntrySkippedDate), {"10.10.1582"}));
+  EXPECT_EQ(EntryUtf8(kUiEntrySkippedDate).rfind("Дата %s: дней с 5 по 14 октября 1582", 0), 0u);
+  EXPECT_EQ(Shown(dialog_->MaskEdit1), "10");
+  EXPECT_EQ(Chart().JulianDayUT, before.JulianDayUT);
+  // Meeus, Astronomical Algorithms ch. 7: 4 October 1582 0h is JD 2299159.5,
+  // and 15 October the next day
+  for (const char* day : {"04", "15"}) {
+    Type(dialog_->MaskEdit1, day);
+    Type(dialog_->MaskEdit4, "00ч00м00с");
+    ASSERT_TRUE(PressOk()) << day;
+    EXPECT_NEAR(Chart().JulianDay0h, OnChartScale(2299159.5 + (day[0] == '1' ? 1 : 0)), 1e-6)
+        << day;
+  }
 }
 
 TEST_F(InputDates, TheMenuCommandShowsTheChartAndTakesTheAnswer) {
