@@ -101,7 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& line = db.Lines[i];
     FUZZ_CHECK(db.Nodes[i].State == line.back() - '0', "state of %zu", i);
     const bool isChart = db.Nodes[i].State == kDbChart;
-    if (isChart) FUZZ_CHECK(ParseDbRecord(line, chart, what), "line %zu: %s", i, what.c_str());
+    // a chart line reads as a record; one whose values lie beyond the
+    // data-input dialog's limits is refused when it is loaded, naming the
+    // value, and casts nothing
+    if (isChart) {
+      DbRangeFault range;
+      if (!ParseDbRecord(line, chart, what, &range))
+        FUZZ_CHECK(range.Number >= 0, "line %zu: %s", i, what.c_str());
+    }
     FUZZ_CHECK(i > 0 || !isChart, "the root is a chart");
     FUZZ_CHECK(!isChart || i + 1 == db.Nodes.size() || db.Nodes[i + 1].Level <= db.Nodes[i].Level,
                "the chart %zu has items under it", i);
