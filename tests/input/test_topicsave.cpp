@@ -21,14 +21,7 @@ namespace {
 class TopicSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = (base / ("topicsave_" + std::string(info->name()) + "_" + std::to_string(::getpid())))
-                .string();
-    fs::remove_all(root_);
+    root_ = stopped_child::ScratchFolder("topicsave").string();
     fs::create_directories(root_ + "/Options");
   }
   void TearDown() override { fs::remove_all(root_); }

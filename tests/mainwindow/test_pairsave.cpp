@@ -25,6 +25,7 @@
 #include "mainwindow/chartdb.h"
 #include "platform/text/cp1251.h"
 #include "platform/text/textfile.h"
+#include "tests/platform/stopped_child.h"
 
 namespace {
 
@@ -32,38 +33,14 @@ namespace fs = std::filesystem;
 
 // ---- a child process stopped at one step ------------------------------------------
 
-int stopAt = 0;                   // the step the child dies at (1 = the first)
-int stepsSeen = 0;                // the steps the child has reached
-int pauseOut = -1, pauseIn = -1;  // pipes of a child paused instead of killed
+using stopped_child::RunKilledAt;
 
-void KillAtStep(const char*) {
-  if (++stepsSeen == stopAt) ::raise(SIGKILL);
-}
+int pauseOut = -1, pauseIn = -1;  // pipes of a child paused instead of killed
 
 // Tells the parent and waits for its word.
 void PauseAtStep() {
   char byte = 1;
   if (::write(pauseOut, &byte, 1) != 1 || ::read(pauseIn, &byte, 1) != 1) ::_exit(4);
-}
-
-// Runs work in a child process that is killed at its stop-th step. True when
-// the child ran to its end before reaching that step (and work succeeded).
-bool RunKilledAt(int stop, const std::function<bool()>& work) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    stopAt = stop;
-    stepsSeen = 0;
-    SetFileStepHook(KillAtStep);
-    ::_exit(work() ? 0 : 3);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (WIFSIGNALED(status)) {
-    EXPECT_EQ(WTERMSIG(status), SIGKILL);
-    return false;
-  }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  return true;
 }
 
 // ---- databases -----------------------------------------------------------------------
@@ -157,18 +134,7 @@ const Edit kEdits[] = {
 
 class PairSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    // in memory where the system has a folder there: the saves flush every
-    // file, and the kill test makes hundreds of them
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    folder_ = base / ("pairsave_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = stopped_child::ScratchFolder("pairsave"); }
   void TearDown() override { fs::remove_all(folder_); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::map<std::string, std::string> Files() const {

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
 
 #include "platform/text/textfile.h"
 
@@ -57,6 +59,23 @@ inline bool RunWithFileLimit(rlim_t maxBytes, const std::function<bool()>& work)
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 4) << status;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A new empty folder for the running test, named after prefix, the test and
+// this process; in memory where the system has /dev/shm, since the kill
+// sweeps flush hundreds of files.
+inline std::filesystem::path ScratchFolder(const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+                            ? fs::path("/dev/shm")
+                            : fs::temp_directory_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path folder =
+      base / (prefix + "_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  return folder;
 }
 
 }  // namespace stopped_child

@@ -68,19 +68,7 @@ class FileSizeLimit {
 
 class FileSetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // in memory where the system has a folder there: the kill sweeps flush
-    // hundreds of files
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = (base / ("fileset_" + std::string(info->name()) + "_" + std::to_string(::getpid())))
-                  .string();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = stopped_child::ScratchFolder("fileset").string(); }
   void TearDown() override {
     std::error_code ec;
     fs::remove_all(folder_, ec);

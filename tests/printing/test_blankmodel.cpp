@@ -25,17 +25,7 @@ std::string ReadBytes(const fs::path& p) {
 
 class BlankTemplates : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // in memory where the system has a folder there: a save flushes every file
-    std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
-                              ? fs::path("/dev/shm")
-                              : fs::temp_directory_path();
-    dir_ = base / ("blanks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = stopped_child::ScratchFolder("blanks"); }
   void TearDown() override { fs::remove_all(dir_); }
   void Write(const char* name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
