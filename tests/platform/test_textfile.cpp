@@ -181,7 +181,9 @@ TEST_F(TextFileTest, AFailedCommitRemovesOrKeepsTheWrittenFile) {
     EXPECT_NE(pending.Error, 0);
     const bool kept = onFailure == OnCommitFailure::Keep;
     EXPECT_EQ(LeftoverTemporaryFiles(PathOf("taken.opt")).size(), kept ? 1u : 0u);
-    if (kept) EXPECT_EQ(ReadRaw(fs::path(pending.Temporary).filename().string()), "new\r\n");
+    if (kept) {
+      EXPECT_EQ(ReadRaw(fs::path(pending.Temporary).filename().string()), "new\r\n");
+    }
     DiscardPendingFile(pending);
     fs::remove_all(PathOf("taken.opt"));
   }
