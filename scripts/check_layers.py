@@ -61,7 +61,8 @@ ALLOWED = {
 # numbers of the language file are constants only.
 HEADER_ONLY = {"mainwindow/uistrings.h"}
 # The main window's header and its own files, the only window modules that
-# may include it; the other windows reach it through mainwindow/ui/mainwindowport.h.
+# may include it; the other windows are handed the roles of
+# mainwindow/ui/windowroles.h.
 MAIN_WINDOW = "mainwindow/ui/baseform"
 MAIN_WINDOW_FILES = {MAIN_WINDOW, "mainwindow/ui/baseformdb", "mainwindow/ui/databasecommands",
                      "mainwindow/ui/program", "main"}
